@@ -1,0 +1,29 @@
+#pragma once
+// The platform preference store: ints, floats and strings by key. A read of an absent key, or of
+// a key that holds another type, gives the default. Every write is traced as "store" {key, type}.
+#include <memory>
+#include <string>
+
+#include "engine/prefs/PrefsBackend.h"
+
+namespace engine {
+
+class PlayerPrefs {
+ public:
+  // The store starts in memory; the platform installs the lasting backend at launch.
+  static void SetBackend(std::unique_ptr<PrefsBackend> backend);
+  static PrefsBackend& Backend();
+
+  static void SetInt(const std::string& key, int value);
+  static void SetFloat(const std::string& key, float value);
+  static void SetString(const std::string& key, const std::string& value);
+  static int GetInt(const std::string& key, int defaultValue = 0);
+  static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+  static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+  static bool HasKey(const std::string& key);
+  static void DeleteKey(const std::string& key);
+  static void DeleteAll();
+  static void Save();
+};
+
+}  // namespace engine

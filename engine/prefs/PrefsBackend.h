@@ -1,0 +1,22 @@
+#pragma once
+// Where the preference store keeps its entries. A key holds the type written last.
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+using PrefValue = std::variant<int, float, std::string>;
+
+class PrefsBackend {
+ public:
+  virtual ~PrefsBackend() = default;
+  virtual std::optional<PrefValue> Get(const std::string& key) const = 0;
+  // Returns false when the write could not be kept (the value stays in memory all the same).
+  virtual bool Put(const std::string& key, const PrefValue& value) = 0;
+  virtual void Delete(const std::string& key) = 0;
+  virtual void DeleteAll() = 0;
+  virtual void Save() = 0;
+};
+
+}  // namespace engine
