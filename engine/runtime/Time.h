@@ -6,7 +6,7 @@ class Clock;
 
 class Time {
  public:
-  static float deltaTime() { return static_cast<float>(inFixedStep_ ? fixedDeltaTime_ * timeScale_ : deltaTime_); }
+  static float deltaTime() { return static_cast<float>(inFixedStep_ ? fixedDeltaTime_ : deltaTime_); }
   static float unscaledDeltaTime() { return static_cast<float>(unscaledDeltaTime_); }
   static float time() { return static_cast<float>(time_); }
   static float unscaledTime() { return static_cast<float>(unscaledTime_); }

@@ -1,0 +1,59 @@
+#pragma once
+// A part of a game object. Engine parts (bodies, colliders, labels, sources) and the game's
+// scripts (Behaviour) both derive from it and get the lifecycle calls.
+#include <string>
+
+#include "engine/runtime/Object.h"
+#include "engine/runtime/Ref.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Component : public Object {
+ public:
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  const std::string& name() const;
+  const std::string& tag() const;
+  bool CompareTag(const std::string& tag) const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  // Enabled, on an object that is active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+  // Lifecycle, called by the engine.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  // Engine bookkeeping.
+  bool awoken() const { return awoken_; }
+  bool started() const { return started_; }
+  virtual bool IsBehaviour() const { return false; }
+
+ protected:
+  Component() = default;
+
+ private:
+  friend class GameObject;
+  friend class World;
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+  bool destroying_ = false;
+  int updateIndex_ = -1;       // place in the world's behaviour list
+};
+
+}  // namespace engine
+// Component::GetComponent is defined in GameObject.h.
