@@ -1,1 +1,108 @@
 #include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace {
+bool ParseInt(const std::string& s, long long& out) {
+  if (s.empty()) return false;
+  auto res = std::from_chars(s.data(), s.data() + s.size(), out);
+  return res.ec == std::errc() && res.ptr == s.data() + s.size();
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return end == s.c_str() + s.size();
+}
+}  // namespace
+
+const char* UsageLine() {
+  return "usage: ufocat [--headless] [--data-dir DIR] [--seed N] [--screen WxH] [--frame-rate N] "
+         "[--script FILE] [--trace FILE|-] [--ads CONFIG] [--max-seconds S] [--help]";
+}
+
+const char* HelpText() {
+  return "ufocat: a cat flies a UFO through the stars.\n"
+         "  --headless        run without window, sound or GPU, on a virtual clock\n"
+         "  --data-dir DIR    keep the saved game in DIR\n"
+         "  --seed N          seed the game's random numbers\n"
+         "  --screen WxH      screen size in pixels (desktop 540x960, headless 1080x1920)\n"
+         "  --frame-rate N    headless frames per virtual second (60)\n"
+         "  --script FILE     drive the game with a script\n"
+         "  --trace FILE|-    write the trace as JSON lines (- for stdout)\n"
+         "  --ads CONFIG      advert sandbox settings, or a file of them\n"
+         "  --max-seconds S   end the run after S seconds of the clock in use\n";
+}
+
+std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::string& error) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= argc) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return std::nullopt;
+      if (o.dataDir.empty()) {
+        error = "--data-dir needs a folder";
+        return std::nullopt;
+      }
+    } else if (a == "--seed") {
+      long long n;
+      if (!value(v)) return std::nullopt;
+      if (!ParseInt(v, n) || n < 0) {
+        error = "--seed needs a whole number, not '" + v + "'";
+        return std::nullopt;
+      }
+      o.seed = static_cast<unsigned long long>(n);
+      o.seedGiven = true;
+    } else if (a == "--screen") {
+      if (!value(v)) return std::nullopt;
+      auto x = v.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 16 ||
+          h < 16 || w > 16384 || h > 16384) {
+        error = "--screen needs WxH, such as 540x960, not '" + v + "'";
+        return std::nullopt;
+      }
+      o.screenWidth = static_cast<int>(w);
+      o.screenHeight = static_cast<int>(h);
+    } else if (a == "--frame-rate") {
+      long long n;
+      if (!value(v)) return std::nullopt;
+      if (!ParseInt(v, n) || n < 1 || n > 1000) {
+        error = "--frame-rate needs a whole number from 1 to 1000, not '" + v + "'";
+        return std::nullopt;
+      }
+      o.frameRate = static_cast<int>(n);
+    } else if (a == "--script") {
+      if (!value(o.scriptFile)) return std::nullopt;
+    } else if (a == "--trace") {
+      if (!value(o.traceTarget)) return std::nullopt;
+    } else if (a == "--ads") {
+      if (!value(o.adsConfig)) return std::nullopt;
+    } else if (a == "--max-seconds") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseDouble(v, o.maxSeconds) || o.maxSeconds <= 0) {
+        error = "--max-seconds needs a positive number, not '" + v + "'";
+        return std::nullopt;
+      }
+    } else {
+      error = "unknown argument '" + a + "'";
+      return std::nullopt;
+    }
+  }
+  return o;
+}

@@ -1,1 +1,24 @@
 #pragma once
+// The program's command line.
+#include <optional>
+#include <string>
+
+struct Options {
+  bool headless = false;
+  std::string dataDir;      // empty: the platform's folder (desktop) or memory only (headless)
+  unsigned long long seed = 0;
+  bool seedGiven = false;
+  int screenWidth = 0;      // 0: the platform's default
+  int screenHeight = 0;
+  int frameRate = 60;
+  std::string scriptFile;
+  std::string traceTarget;  // "-" is stdout
+  std::string adsConfig;    // settings text or a file of settings
+  double maxSeconds = 0.0;  // 0: no limit
+  bool help = false;
+};
+
+// Returns nothing and fills `error` when the arguments are bad.
+std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::string& error);
+const char* UsageLine();
+const char* HelpText();

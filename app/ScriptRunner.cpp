@@ -1,0 +1,164 @@
+#include "app/ScriptRunner.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/input/Input.h"
+#include "engine/platform/Log.h"
+#include "engine/runtime/GameObject.h"
+#include "engine/runtime/SceneManager.h"
+#include "engine/runtime/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+double Num(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
+}  // namespace
+
+ScriptRunner::ScriptRunner(Script script, DriverHooks hooks) : script_(std::move(script)), hooks_(std::move(hooks)) {}
+
+double ScriptRunner::Now() const { return Time::realtimeAsDouble(); }
+
+void ScriptRunner::Fail(const ScriptCommand& cmd, const std::string& why) {
+  Log::Error("script line " + std::to_string(cmd.line) + " (" + cmd.name + "): " + why);
+  finished_ = true;
+  quit_ = true;
+  exitCode_ = 1;
+}
+
+void ScriptRunner::Step() {
+  // Several instant commands may run in one frame; a wait or a multi-frame gesture stops here.
+  while (!finished_) {
+    if (next_ >= script_.commands.size()) {
+      finished_ = true;
+      return;
+    }
+    const ScriptCommand& cmd = script_.commands[next_];
+    if (!started_) {
+      started_ = true;
+      startedAt_ = Now();
+      phase_ = 0;
+    }
+    if (!Run(cmd)) return;
+    started_ = false;
+    ++next_;
+  }
+}
+
+bool ScriptRunner::Run(const ScriptCommand& cmd) {
+  const std::string& n = cmd.name;
+  auto timeout = [&](size_t index) { return cmd.args.size() > index ? Num(cmd.args[index]) : kDefaultTimeout; };
+  auto timedOut = [&](double limit) { return Now() - startedAt_ > limit + 1e-9; };
+
+  if (n == "wait") {
+    return Now() - startedAt_ + 1e-9 >= Num(cmd.args[0]);
+  }
+  if (n == "wait-scene") {
+    if (SceneManager::Current().activeSceneName() == cmd.args[0]) return true;
+    if (timedOut(timeout(1))) Fail(cmd, "timed out waiting for the scene " + cmd.args[0]);
+    return false;
+  }
+  if (n == "wait-state") {
+    if (hooks_.gameState && hooks_.gameState() == cmd.args[0]) return true;
+    if (timedOut(timeout(1))) Fail(cmd, "timed out waiting for the state " + cmd.args[0]);
+    return false;
+  }
+  if (n == "wait-text") {
+    GameObject* go = GameObject::Find(cmd.args[0]);
+    Text* text = go ? go->GetComponent<Text>() : nullptr;
+    if (text && text->text() == cmd.args[1]) return true;
+    if (timedOut(timeout(2))) {
+      Fail(cmd, "timed out waiting for " + cmd.args[0] + " to read '" + cmd.args[1] + "'" +
+                    (text ? " (it reads '" + text->text() + "')" : go ? " (it has no text)" : " (no such object)"));
+    }
+    return false;
+  }
+  if (n == "click") {
+    // Press on one frame, release on the next: the event system sees a real click.
+    if (phase_ == 0) {
+      std::optional<Vector2> point = hooks_.pointOf ? hooks_.pointOf(cmd.args[0]) : std::nullopt;
+      if (!point) {
+        GameObject* go = GameObject::Find(cmd.args[0]);
+        Button* button = go ? go->GetComponent<Button>() : nullptr;
+        if (!button) {
+          Fail(cmd, "no button named " + cmd.args[0]);
+          return false;
+        }
+        if (hooks_.pointOf) {
+          Fail(cmd, "the button " + cmd.args[0] + " is not on screen");
+          return false;
+        }
+        button->Click();
+        return true;
+      }
+      pointer_ = *point;
+      Input::SetMousePosition(point->x, point->y);
+      Input::SetMouseButton(0, true);
+      phase_ = 1;
+      return false;
+    }
+    Input::SetMousePosition(pointer_.x, pointer_.y);
+    Input::SetMouseButton(0, false);
+    return true;
+  }
+  if (n == "press" || n == "move") {
+    pointer_ = Vector2(static_cast<float>(Num(cmd.args[0])), static_cast<float>(Num(cmd.args[1])));
+    Input::SetMousePosition(pointer_.x, pointer_.y);
+    if (n == "press") Input::SetMouseButton(0, true);
+    return true;
+  }
+  if (n == "release") {
+    Input::SetMouseButton(0, false);
+    return true;
+  }
+  if (n == "drag") {
+    Vector2 a(static_cast<float>(Num(cmd.args[0])), static_cast<float>(Num(cmd.args[1])));
+    Vector2 b(static_cast<float>(Num(cmd.args[2])), static_cast<float>(Num(cmd.args[3])));
+    double seconds = std::max(0.0, Num(cmd.args[4]));
+    if (phase_ == 0) {
+      Input::SetMousePosition(a.x, a.y);
+      Input::SetMouseButton(0, true);
+      phase_ = 1;
+      return false;
+    }
+    double t = seconds > 0 ? std::min(1.0, (Now() - startedAt_) / seconds) : 1.0;
+    Vector2 p = a + (b - a) * static_cast<float>(t);
+    Input::SetMousePosition(p.x, p.y);
+    if (phase_ == 1) {
+      if (t >= 1.0) phase_ = 2;  // one more frame at the end point, then release
+      return false;
+    }
+    Input::SetMouseButton(0, false);
+    pointer_ = b;
+    return true;
+  }
+  if (n == "slider") {
+    if (!hooks_.slider || !hooks_.slider(cmd.args[0], static_cast<float>(Num(cmd.args[1])))) {
+      Fail(cmd, "no slider named " + cmd.args[0]);
+    }
+    return true;
+  }
+  if (n == "ads") {
+    std::string settings;
+    for (auto& a : cmd.args) settings += (settings.empty() ? "" : " ") + a;
+    if (hooks_.ads && !hooks_.ads(settings)) Fail(cmd, "bad advert settings");
+    return true;
+  }
+  if (n == "autoplay") {
+    if (hooks_.autoplay) hooks_.autoplay(cmd.args[0] == "on");
+    return true;
+  }
+  if (n == "screenshot") {
+    if (hooks_.screenshot && !hooks_.screenshot(cmd.args[0])) Log::Error("screenshot " + cmd.args[0] + " was not written");
+    return true;
+  }
+  if (n == "quit") {
+    quit_ = true;
+    finished_ = true;
+    return true;
+  }
+  Fail(cmd, "unknown command");
+  return false;
+}

@@ -1,0 +1,157 @@
+#include "engine/platform/DesktopWindow.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Screen.h"
+
+namespace engine {
+
+DesktopWindow::~DesktopWindow() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+  if (window_ || context_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool DesktopWindow::Open(const std::string& title, int width, int height, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("SDL could not start its video: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!w) {
+    error = std::string("SDL could not open a window: ") + SDL_GetError();
+    return false;
+  }
+  window_ = w;
+  SDL_GLContext ctx = SDL_GL_CreateContext(w);
+  if (!ctx) {
+    error = std::string("SDL could not make an OpenGL 3.3 context: ") + SDL_GetError();
+    return false;
+  }
+  context_ = ctx;
+  int vsync = SDL_GL_SetSwapInterval(1) == 0 ? 1 : 0;
+  Screen::SetVSyncCount(vsync);
+  Screen::SetSize(drawableWidth(), drawableHeight());
+  return true;
+}
+
+int DesktopWindow::drawableWidth() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
+  return w;
+}
+
+int DesktopWindow::drawableHeight() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
+  return h;
+}
+
+bool DesktopWindow::PollEvents() {
+  SDL_Window* w = static_cast<SDL_Window*>(window_);
+  focusLost_ = false;
+  int winW = 1, winH = 1;
+  SDL_GetWindowSize(w, &winW, &winH);
+  int drawW = drawableWidth(), drawH = drawableHeight();
+  float sx = winW > 0 ? static_cast<float>(drawW) / winW : 1.0f;
+  float sy = winH > 0 ? static_cast<float>(drawH) / winH : 1.0f;
+  // SDL counts y from the top; the game counts from the bottom.
+  auto toScreen = [&](int x, int y) { return Vector2(x * sx, (winH - y) * sy); };
+  std::vector<Touch> touches = Input::touches();
+  bool open = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: open = false; break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          focusLost_ = true;
+          Screen::SetFocused(false);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          Screen::SetFocused(true);
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) {
+          Vector2 p = toScreen(e.motion.x, e.motion.y);
+          Input::SetMousePosition(p.x, p.y);
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID) {
+          Vector2 p = toScreen(e.button.x, e.button.y);
+          Input::SetMousePosition(p.x, p.y);
+          int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+          Input::SetMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+        }
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        Vector2 p(e.tfinger.x * drawW, (1.0f - e.tfinger.y) * drawH);
+        int id = static_cast<int>(e.tfinger.fingerId);
+        auto it = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == id; });
+        TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                           : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                    : TouchPhase::Moved;
+        if (it == touches.end()) {
+          touches.push_back({id, p, phase});
+        } else {
+          it->position = p;
+          it->phase = phase;
+        }
+        break;
+      }
+      case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        switch (e.key.keysym.sym) {
+          case SDLK_ESCAPE:
+          case SDLK_AC_BACK: Input::PressKey(Key::Escape); break;
+          case SDLK_SPACE: Input::PressKey(Key::Space); break;
+          case SDLK_RETURN: Input::PressKey(Key::Return); break;
+          case SDLK_LEFT: Input::PressKey(Key::Left); break;
+          case SDLK_RIGHT: Input::PressKey(Key::Right); break;
+          case SDLK_UP: Input::PressKey(Key::Up); break;
+          case SDLK_DOWN: Input::PressKey(Key::Down); break;
+          default: break;
+        }
+        break;
+      default: break;
+    }
+  }
+  Input::SetTouches(std::move(touches));
+  Screen::SetSize(drawableWidth(), drawableHeight());
+  return open;
+}
+
+void DesktopWindow::Clear(float r, float g, float b) {
+  glViewport(0, 0, drawableWidth(), drawableHeight());
+  glClearColor(r, g, b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void DesktopWindow::Swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
+
+bool OpenUrlInBrowser(const std::string& url) {
+#if SDL_VERSION_ATLEAST(2, 0, 14)
+  return SDL_OpenURL(url.c_str()) == 0;
+#else
+  (void)url;
+  return false;
+#endif
+}
+
+}  // namespace engine
