@@ -1,1 +1,25 @@
-int main() { return 0; }
+#include <cstdio>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+#include "engine/platform/Log.h"
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto options = ParseCommandLine(argc, argv, error);
+  if (!options) {
+    std::fprintf(stderr, "ufocat: %s\n%s\n", error.c_str(), UsageLine());
+    return 2;
+  }
+  if (options->help) {
+    std::printf("%s\n%s", UsageLine(), HelpText());
+    return 0;
+  }
+  GameApp app(*options);
+  if (!app.Init(error)) {
+    engine::Log::Error(error);
+    return error.rfind("script line", 0) == 0 ? 1 : 2;
+  }
+  return app.Run();
+}

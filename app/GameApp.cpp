@@ -1,0 +1,115 @@
+#include "app/GameApp.h"
+
+#include <chrono>
+
+#include "engine/platform/DesktopWindow.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Trace.h"
+#include "engine/runtime/Random.h"
+#include "engine/runtime/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "game/core/C.h"
+#include "game/scenes/SceneConfig.h"
+
+using namespace engine;
+
+GameApp::GameApp(Options options) : options_(std::move(options)) {}
+
+GameApp::~GameApp() {
+  TraceEvent("end").Send();
+  engine_.reset();
+  Trace::Close();
+}
+
+bool GameApp::Init(std::string& error) {
+  if (!options_.traceTarget.empty() && !Trace::Open(options_.traceTarget)) {
+    error = "cannot write the trace to " + options_.traceTarget;
+    return false;
+  }
+  std::unique_ptr<Script> script;
+  if (!options_.scriptFile.empty()) {
+    auto loaded = LoadScript(options_.scriptFile, error);
+    if (!loaded) return false;
+    script = std::make_unique<Script>(std::move(*loaded));
+  }
+  uint64_t seed = options_.seedGiven ? options_.seed
+                  : options_.headless
+                      ? 0
+                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  Random::InitState(seed);
+
+  if (options_.headless) {
+    auto clock = std::make_unique<VirtualClock>();
+    virtualClock_ = clock.get();
+    clock_ = std::move(clock);
+    Screen::SetSize(options_.screenWidth > 0 ? options_.screenWidth : 1080,
+                    options_.screenHeight > 0 ? options_.screenHeight : 1920);
+    Screen::SetVSyncCount(0);
+  } else {
+    clock_ = std::make_unique<SteadyClock>();
+    window_ = std::make_unique<DesktopWindow>();
+    if (!window_->Open("ufocat", options_.screenWidth > 0 ? options_.screenWidth : 540,
+                       options_.screenHeight > 0 ? options_.screenHeight : 960, error)) {
+      return false;
+    }
+  }
+  engine_ = std::make_unique<Engine>(*clock_);
+  InstallSubsystems();
+  if (script) script_ = std::make_unique<ScriptRunner>(std::move(*script), MakeHooks());
+  SceneConfig::RegisterAll(engine_->scenes());
+  engine_->scenes().LoadScene(C::SCENE_PRELOAD);
+  return true;
+}
+
+void GameApp::InstallSubsystems() {
+  Engine& e = *engine_;
+  if (window_) {
+    e.AddPlatformEventsHook([this] {
+      if (!window_->PollEvents()) ended_ = true;
+    });
+    e.AddRenderHook([this] { window_->Clear(0.02f, 0.02f, 0.08f); });
+    e.AddEndOfFrameHook([this] { window_->Swap(); });
+  }
+  e.AddPlatformEventsHook([this] {
+    if (script_ && !script_->finished()) script_->Step();
+  });
+}
+
+DriverHooks GameApp::MakeHooks() {
+  DriverHooks hooks;
+  hooks.slider = [](const std::string& name, float value) {
+    GameObject* go = GameObject::Find(name);
+    Slider* slider = go ? go->GetComponent<Slider>() : nullptr;
+    if (!slider) return false;
+    slider->SetValue(value);
+    return true;
+  };
+  hooks.gameState = [] { return std::string(); };
+  return hooks;
+}
+
+void GameApp::Frame() {
+  if (virtualClock_) virtualClock_->Advance(1.0 / options_.frameRate);
+  engine_->Frame();
+  CheckEnd();
+}
+
+void GameApp::CheckEnd() {
+  if (script_) {
+    if (script_->quitRequested()) {
+      ended_ = true;
+      exitCode_ = script_->exitCode();
+    } else if (script_->finished() && options_.headless) {
+      ended_ = true;
+      exitCode_ = script_->exitCode();
+    }
+  }
+  if (options_.maxSeconds > 0 && clock_->Now() + 1e-9 >= options_.maxSeconds) ended_ = true;
+}
+
+int GameApp::Run() {
+  while (!ended_) Frame();
+  return exitCode_;
+}

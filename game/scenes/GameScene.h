@@ -1,0 +1,5 @@
+#pragma once
+// "Game": the play scene.
+namespace GameScene {
+void Build();
+}

@@ -1,0 +1,7 @@
+#pragma once
+// "MainMenu", "Buyables" and "Settings".
+namespace MenuScenes {
+void BuildMainMenu();
+void BuildBuyables();
+void BuildSettings();
+}  // namespace MenuScenes

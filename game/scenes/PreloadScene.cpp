@@ -1,0 +1,24 @@
+#include "game/scenes/PreloadScene.h"
+
+#include "engine/runtime/GameObject.h"
+#include "engine/ui/Image.h"
+#include "game/core/MyNote.h"
+#include "game/core/Preload.h"
+
+using namespace engine;
+
+namespace PreloadScene {
+
+void Build() {
+  GameObject* bar = GameObject::Create("loadProg");
+  Image* image = bar->AddComponent<Image>();
+  image->SetFillAmount(0.0f);
+
+  GameObject* preloadObject = GameObject::Create("Preload");
+  Preload* preload = preloadObject->AddComponent<Preload>();
+  preload->loadProg = image;
+  preload->timerTime = timerTime;
+  preloadObject->AddComponent<MyNote::MyNote>();
+}
+
+}  // namespace PreloadScene
