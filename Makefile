@@ -38,7 +38,7 @@ test: deps
 	$(MAKE) test-asan
 
 bench: build
-	$(BUILD)/ufocat_bench --benchmark_min_time=0.2
+	$(BUILD)/bench/ufocat_bench --benchmark_min_time=0.2
 
 clean:
 	rm -rf build
