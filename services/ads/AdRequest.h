@@ -1,0 +1,7 @@
+#pragma once
+// A plain advert request: no targeting, no extras.
+namespace services {
+
+struct AdRequest {};
+
+}  // namespace services
