@@ -14,6 +14,13 @@ class PlayerPrefs {
   static void SetBackend(std::unique_ptr<PrefsBackend> backend);
   static PrefsBackend& Backend();
 
+  // Installs the SQLite store in `dataDir`, or in the platform's folder for the game when
+  // `dataDir` is empty. Returns false, with an error line, when no folder is at hand; the store
+  // then stays in memory.
+  static bool OpenDefault(const std::string& dataDir = "");
+  // The platform's own folder for the game's files (with a trailing slash), or empty.
+  static std::string PlatformDataDir();
+
   static void SetInt(const std::string& key, int value);
   static void SetFloat(const std::string& key, float value);
   static void SetString(const std::string& key, const std::string& value);
@@ -24,6 +31,16 @@ class PlayerPrefs {
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
   static void Save();
+
+  // While one lives, writes and deletes are kept as one group: on disk all of them or none.
+  // Groups may nest; the outermost one decides.
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+  };
 };
 
 }  // namespace engine

@@ -17,6 +17,14 @@ class PrefsBackend {
   virtual void Delete(const std::string& key) = 0;
   virtual void DeleteAll() = 0;
   virtual void Save() = 0;
+
+  // Writes between BeginBatch and EndBatch reach the disk together or not at all, so a value and
+  // its check entries never part. EndBatch returns false when the group could not be kept (the
+  // values stay in memory all the same).
+  virtual void BeginBatch() {}
+  virtual bool EndBatch() { return true; }
+  // Why the last write failed, for the error line; empty when nothing is known.
+  virtual std::string LastError() const { return {}; }
 };
 
 }  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// One entry of the UFO catalogue. The object template is a reference into this launch only: it
+// is never stored, and a stored entry that replaces a catalogue entry keeps the catalogue's one.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/core/BuyableId.h"
+
+namespace engine {
+class Template;
+}
+
+enum class BuyableType : int { Ship = 0 };
+enum class ProductType : int { Consumable = 0, NonConsumable = 1, Subscription = 2 };
+enum class Holding : int { No = 0, Own = 1, Leasing = 2 };
+
+struct Buyable {
+  BuyableId buyableId{};
+  ::BuyableType BuyableType{};
+  ::ProductType ProductType{};
+  Holding holding{};
+  float price = 0.0f;
+  std::string description;
+  std::string ThumbnailPath;
+  std::string name;
+  const engine::Template* ufo = nullptr;
+
+  // Nothing for empty or unparseable text. The template stays empty.
+  static std::optional<Buyable> FromJson(std::string_view text);
+};
+
+std::string ToJson(const Buyable& buyable);

@@ -1,0 +1,95 @@
+#include "game/core/GameRecords.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "engine/platform/Log.h"
+#include "game/core/C.h"
+#include "game/core/EncryptedPrefs.h"
+
+using engine::Log;
+
+namespace {
+// The protected text under `key`, parsed; nothing when it is absent or cannot be read, the
+// latter with an error line.
+template <class Record, class Parse>
+std::optional<Record> ReadStored(const std::string& key, Parse parse) {
+  if (!EncryptedPrefs::HasKey(key)) return std::nullopt;
+  std::string text;
+  try {
+    text = EncryptedPrefs::GetString(key);
+  } catch (const EncryptedPrefsError& e) {
+    Log::Error("The stored record " + key + " cannot be deciphered (" + e.what() + "); using the first launch's values");
+    return std::nullopt;
+  }
+  std::optional<Record> record = parse(text);
+  if (!record) {
+    Log::Error("The stored record " + key + " cannot be read; using the first launch's values");
+  }
+  return record;
+}
+}  // namespace
+
+GameRecords::LoadedPreferences GameRecords::LoadMyPreferences(int vsync) {
+  auto stored = ReadStored<GamePreferences>(C::PREFKEY_GAME_PREFERENCES, GamePreferences::FromJson);
+  if (stored) return {*stored, true};
+  GamePreferences made = GamePreferences::Defaults(vsync);
+  SaveGamePreferences(made);
+  return {made, false};
+}
+
+GameSettings GameRecords::SetupGameSettings() {
+  auto stored = ReadStored<GameSettings>(C::PREFKEY_GAME_SETTINGS, GameSettings::FromJson);
+  GameSettings settings = stored ? *stored : GameSettings::Defaults();
+  SaveGameSettings(settings);
+  return settings;
+}
+
+TopScores GameRecords::SetupTopScores() {
+  auto stored = ReadStored<TopScores>(C::PREFKEY_TOP_SOCRES, TopScores::FromJson);
+  TopScores best = stored ? *stored : TopScores{};
+  SaveTopScores(best);
+  return best;
+}
+
+int GameRecords::SetupWeeners() { return EncryptedPrefs::GetInt(C::PREFKEY_WEENERS, 0); }
+
+void GameRecords::SaveGamePreferences(const GamePreferences& preferences) {
+  EncryptedPrefs::SetString(C::PREFKEY_GAME_PREFERENCES, ToJson(preferences));
+}
+
+void GameRecords::SaveGameSettings(const GameSettings& settings) {
+  EncryptedPrefs::SetString(C::PREFKEY_GAME_SETTINGS, ToJson(settings));
+}
+
+void GameRecords::SaveTopScores(const TopScores& topScores) {
+  EncryptedPrefs::SetString(C::PREFKEY_TOP_SOCRES, ToJson(topScores));
+}
+
+void GameRecords::SaveWeeners(int weeners) { EncryptedPrefs::SetInt(C::PREFKEY_WEENERS, weeners); }
+
+TopScores GameRecords::MergeTopScores(TopScores best, int level, int score, int meteors) {
+  if (best.Level < level) best.Level = level;
+  if (best.Score < score) best.Score = score;
+  if (best.Meteors < meteors) best.Meteors = meteors;
+  return best;
+}
+
+void GameRecords::SaveNewTopScores(TopScores& best, int level, int score, int meteors) {
+  best = MergeTopScores(best, level, score, meteors);
+  SaveTopScores(best);
+}
+
+Buyable GameRecords::LoadBuyable(const Buyable& catalogueEntry) {
+  const std::string key = ToString(catalogueEntry.buyableId);
+  auto stored = ReadStored<Buyable>(key, Buyable::FromJson);
+  if (stored) {
+    stored->ufo = catalogueEntry.ufo;
+    return *stored;
+  }
+  SaveBuyable(catalogueEntry);
+  return catalogueEntry;
+}
+
+void GameRecords::SaveBuyable(const Buyable& buyable) { EncryptedPrefs::SetString(ToString(buyable.buyableId), ToJson(buyable)); }
