@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include <chrono>
+#include <fstream>
 
 #include "engine/platform/DesktopWindow.h"
 #include "engine/platform/Log.h"
@@ -11,6 +12,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "game/core/C.h"
+#include "game/core/GameManager.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "services/ads/MobileAds.h"
+#include "services/ads/SandboxAds.h"
 #include "game/scenes/SceneConfig.h"
 
 using namespace engine;
@@ -55,6 +60,21 @@ bool GameApp::Init(std::string& error) {
       return false;
     }
   }
+  if (!options_.headless || !options_.dataDir.empty()) {
+    // Without a folder the store stays in memory and the game still plays.
+    PlayerPrefs::OpenDefault(options_.dataDir);
+  }
+  sandbox_ = std::make_shared<services::SandboxAds>(seed);
+  // Full-screen test adverts wait for the player's clicks only where the overlay is drawn.
+  sandbox_->SetInteractive(false);
+  services::MobileAds::SetService(sandbox_);
+  if (!options_.adsConfig.empty()) {
+    if (std::ifstream(options_.adsConfig).good()) {
+      sandbox_->ConfigureFromFile(options_.adsConfig);
+    } else {
+      sandbox_->Configure(options_.adsConfig, "--ads");
+    }
+  }
   engine_ = std::make_unique<Engine>(*clock_);
   InstallSubsystems();
   if (script) script_ = std::make_unique<ScriptRunner>(std::move(*script), MakeHooks());
@@ -86,7 +106,11 @@ DriverHooks GameApp::MakeHooks() {
     slider->SetValue(value);
     return true;
   };
-  hooks.gameState = [] { return std::string(); };
+  hooks.gameState = [] { return std::string(GameStateName(GameManager::gameState)); };
+  hooks.ads = [this](const std::string& settings) {
+    sandbox_->Configure(settings, "script");
+    return true;
+  };
   return hooks;
 }
 

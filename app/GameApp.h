@@ -12,6 +12,9 @@
 namespace engine {
 class DesktopWindow;
 }
+namespace services {
+class SandboxAds;
+}
 
 class GameApp {
  public:
@@ -41,6 +44,7 @@ class GameApp {
   std::unique_ptr<engine::DesktopWindow> window_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<ScriptRunner> script_;
+  std::shared_ptr<services::SandboxAds> sandbox_;
   bool ended_ = false;
   int exitCode_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/runtime/GameObject.h"
 #include "engine/ui/Image.h"
+#include "game/core/GameManager.h"
 #include "game/core/MyNote.h"
 #include "game/core/Preload.h"
 
@@ -10,6 +11,10 @@ using namespace engine;
 namespace PreloadScene {
 
 void Build() {
+  // The game manager's object lives for the launch; what hangs below it lives with it.
+  GameObject* managerObject = GameObject::Create("GameManager");
+  managerObject->AddComponent<GameManager>();
+
   GameObject* bar = GameObject::Create("loadProg");
   Image* image = bar->AddComponent<Image>();
   image->SetFillAmount(0.0f);
