@@ -1,3 +1,5 @@
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/core/GameManager.h"
 #include "game/scenes/PreloadScene.h"
 #include "tests/scenario/ScenarioFixture.h"
 
@@ -11,6 +13,22 @@ TEST_F(ScenarioFixture, LaunchShowsPreloadThenTheMainMenu) {
   EXPECT_EQ(scenes[0]["name"], "Preload");
   EXPECT_EQ(scenes[1]["name"], "MainMenu");
   EXPECT_LE(scenes[1]["f"].get<int>(), 3) << "with no opening wait the load begins in the first frame";
+  auto states = Events("state");
+  ASSERT_FALSE(states.empty());
+  EXPECT_EQ(states[0]["state"], "MainMenu");
+  EXPECT_EQ(GameManager::gameMode, GameMode::Hard);
+  EXPECT_EQ(GameManager::AddWatchedToRemoveAds(), 2);
+  EXPECT_NE(GameManager::Instance(), nullptr);
+}
+
+TEST_F(ScenarioFixture, FirstLaunchStoresTheThreeRecordsButNoBalance) {
+  ASSERT_TRUE(Start("wait-scene MainMenu\n"));
+  EXPECT_EQ(RunToEnd(), 0);
+  for (const char* key : {"prefkey_Game_preferences", "prefkey_Game_settings", "top_scores"}) {
+    EXPECT_TRUE(engine::PlayerPrefs::HasKey(key)) << key;
+  }
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("prefs_weeners"));
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("statisticPrefkeyAppOpenedAllTime"), 1);
 }
 
 TEST_F(ScenarioFixture, OpeningWaitOfThreeSecondsComesFirst) {
