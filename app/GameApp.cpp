@@ -90,7 +90,10 @@ void GameApp::InstallSubsystems() {
       if (!window_->PollEvents()) ended_ = true;
     });
     e.AddRenderHook([this] { window_->Clear(0.02f, 0.02f, 0.08f); });
-    e.AddEndOfFrameHook([this] { window_->Swap(); });
+    e.AddEndOfFrameHook([this] {
+      window_->Swap();
+      window_->PaceFrame(60);
+    });
   }
   e.AddPlatformEventsHook([this] {
     if (script_ && !script_->finished()) script_->Step();

@@ -145,6 +145,20 @@ void DesktopWindow::Clear(float r, float g, float b) {
 
 void DesktopWindow::Swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
 
+void DesktopWindow::PaceFrame(int framesPerSecond) {
+  const Uint64 freq = SDL_GetPerformanceFrequency();
+  const Uint64 frame = freq / static_cast<Uint64>(framesPerSecond > 0 ? framesPerSecond : 60);
+  Uint64 now = SDL_GetPerformanceCounter();
+  if (lastFrame_ != 0 && now - lastFrame_ < frame) {
+    Uint64 waitMs = (frame - (now - lastFrame_)) * 1000 / freq;
+    if (waitMs > 0) SDL_Delay(static_cast<Uint32>(waitMs));
+    while (SDL_GetPerformanceCounter() - lastFrame_ < frame) {
+    }
+    now = SDL_GetPerformanceCounter();
+  }
+  lastFrame_ = now;
+}
+
 bool OpenUrlInBrowser(const std::string& url) {
 #if SDL_VERSION_ATLEAST(2, 0, 14)
   return SDL_OpenURL(url.c_str()) == 0;

@@ -17,6 +17,8 @@ class DesktopWindow {
   // Frame step 1: input, window size, focus. Returns false once the player closed the window.
   bool PollEvents();
   void Swap();
+  // Where the driver does not wait for the display (no vsync), keeps frames to the given rate.
+  void PaceFrame(int framesPerSecond);
   // Until a renderer draws, the frame is cleared to the backdrop colour.
   void Clear(float r, float g, float b);
   bool focusLost() const { return focusLost_; }
@@ -28,6 +30,7 @@ class DesktopWindow {
   void* window_ = nullptr;   // SDL_Window
   void* context_ = nullptr;  // SDL_GLContext
   bool focusLost_ = false;
+  unsigned long long lastFrame_ = 0;
 };
 
 // Opens an address in the system's browser, without a shell.
