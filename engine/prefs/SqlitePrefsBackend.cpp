@@ -84,23 +84,7 @@ int SqlitePrefsBackend::TryOpen() {
     return code == SQLITE_OK ? SQLITE_ERROR : code;
   };
   if (rc != SQLITE_OK) return failed(rc);
-  sqlite3_busy_timeout(db_, 2000);
-  // WAL with NORMAL: a commit is in the operating system's hands when it returns, which a
-  // killed process cannot undo.
-  const char* setup[] = {
-      "PRAGMA journal_mode=WAL",
-      "PRAGMA synchronous=NORMAL",
-      "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
-  };
-  for (const char* sql : setup) {
-    rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return failed(rc);
-  }
-  // The WAL and shared-memory files take the database file's mode; the pair may be left over
-  // from an older run, so they are made owner-only as well.
-  ::chmod((path_ + "-wal").c_str(), 0600);
-  ::chmod((path_ + "-shm").c_str(), 0600);
-
+  sqlite3_busy_timeout(db_, 250);  // another copy of the game holding the file: do not stall the frame
   sqlite3_stmt* check = nullptr;
   rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
   if (rc != SQLITE_OK) return failed(rc);
@@ -114,6 +98,10 @@ int SqlitePrefsBackend::TryOpen() {
     Close();
     return SQLITE_CORRUPT;
   }
+
+  rc = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
+                    nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return failed(rc);
 
   std::map<std::string, PrefValue> loaded;
   sqlite3_stmt* select = nullptr;
@@ -141,6 +129,17 @@ int SqlitePrefsBackend::TryOpen() {
   }
   sqlite3_finalize(select);
   if (rc != SQLITE_DONE) return failed(rc);
+
+  // Only a file found sound is changed: WAL with NORMAL, where a commit is in the operating
+  // system's hands when it returns, which a killed process cannot undo.
+  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"}) {
+    rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failed(rc);
+  }
+  // The WAL and shared-memory files take the database file's mode; the pair may be left over
+  // from an older run, so they are made owner-only as well.
+  ::chmod((path_ + "-wal").c_str(), 0600);
+  ::chmod((path_ + "-shm").c_str(), 0600);
 
   const std::pair<const char*, sqlite3_stmt**> statements[] = {
       {"INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "

@@ -45,7 +45,11 @@ void Read(const Json& object, const char* name, float& out) {
   const Json* m = Member(object, name);
   if (!m || !m->is_number()) return;
   double d = m->get<double>();
-  if (std::isfinite(d) && std::fabs(d) <= FLT_MAX) out = static_cast<float>(d);
+  // Up to half a step above the largest float still rounds to it (the writer's own text for
+  // FLT_MAX reads back as a double just above it); anything further holds no float.
+  const double limit = static_cast<double>(FLT_MAX) + std::ldexp(1.0, 103);
+  if (!std::isfinite(d) || std::fabs(d) >= limit) return;
+  out = std::fabs(d) > FLT_MAX ? std::copysign(FLT_MAX, static_cast<float>(d > 0 ? 1 : -1)) : static_cast<float>(d);
 }
 
 void Read(const Json& object, const char* name, int& out) {
