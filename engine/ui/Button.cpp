@@ -2,19 +2,32 @@
 
 #include "engine/platform/Trace.h"
 #include "engine/runtime/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace engine {
 
 void Button::SetInteractable(bool on) {
   interactable_ = on;
+  if (!on) pressed_ = false;
   TraceEvent("button").Str("object", gameObject().name()).Bool("interactable", on).Send();
 }
 
+bool Button::IsInteractable() const { return interactable_ && CanvasGroup::AllowsInteraction(gameObject()); }
+
 void Button::Click() {
-  if (!interactable_ || !isActiveAndEnabled()) return;
+  if (!isActiveAndEnabled() || !IsInteractable()) return;
   // A listener may replace the listeners (the shop does): run the ones of this click.
   auto listeners = listeners_;
   for (auto& l : listeners) l();
+}
+
+Color Button::CurrentColor() const {
+  if (!IsInteractable()) return colors.disabledColor;
+  return pressed_ ? colors.pressedColor : colors.normalColor;
+}
+
+void Button::OnPointerDown(const PointerEventData&) {
+  if (isActiveAndEnabled() && IsInteractable()) pressed_ = true;
 }
 
 }  // namespace engine

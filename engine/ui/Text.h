@@ -3,13 +3,13 @@
 #include <string>
 
 #include "engine/math/Color.h"
-#include "engine/runtime/Component.h"
+#include "engine/ui/UiElement.h"
 
 namespace engine {
 
 enum class TextAlign { Left, Center, Right };
 
-class Text final : public Component {
+class Text final : public UiElement {
  public:
   const std::string& text() const { return text_; }
   void SetText(const std::string& text);
@@ -18,6 +18,8 @@ class Text final : public Component {
   Color color = Color::White();
   TextAlign align = TextAlign::Center;
   bool bold = false;
+  // True makes the label catch the pointer like an image with raycastTarget.
+  bool raycastTarget = false;
 
  private:
   std::string text_;
