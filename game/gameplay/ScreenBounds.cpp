@@ -1,0 +1,17 @@
+#include "game/gameplay/ScreenBounds.h"
+
+#include "engine/math/Camera.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Screen.h"
+
+using namespace engine;
+
+Vector3 MeasureScreenBounds(float depth) {
+  Camera* cam = Camera::main();
+  if (!cam) {
+    Log::Error("No main camera to measure the screen bounds");
+    return Vector3(0.0f);
+  }
+  return cam->ScreenToWorldPoint(
+      Vector3(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()), depth));
+}

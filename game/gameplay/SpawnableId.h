@@ -1,0 +1,3 @@
+#pragma once
+// The kinds of things that fall.
+enum class SpawnableId : int { Meteor = 0, Weener = 1 };
