@@ -26,6 +26,7 @@ class Rigidbody final : public Component {
   void SetAngularVelocity(const Vector3& w);
 
   // Force and Acceleration act over the next physics step; Impulse and VelocityChange at once.
+  // Kinematic bodies take no pushes.
   void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
   void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
 
@@ -37,11 +38,21 @@ class Rigidbody final : public Component {
   Body* body() const { return body_; }
 
  private:
+  friend class PhysicsWorld;
+  // The body in the world, built first if it is waiting; null outside a world.
+  Body* LiveBody() const;
+
   float mass_ = 1.0f;
   bool useGravity_ = true;
   bool isKinematic_ = false;
   Vector3 velocity_{0.0f};
   Vector3 angularVelocity_{0.0f};
+  // Pushes waiting for the next physics step.
+  Vector3 pendingForce_{0.0f};
+  Vector3 pendingAcceleration_{0.0f};
+  Vector3 pendingTorque_{0.0f};
+  Vector3 pendingAngularAcceleration_{0.0f};
+  Vector3 pendingAngularImpulse_{0.0f};
   Body* body_ = nullptr;
 };
 

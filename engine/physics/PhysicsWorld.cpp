@@ -1,0 +1,645 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/physics/BulletBody.h"
+#include "engine/platform/Log.h"
+#include "engine/runtime/Behaviour.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/World.h"
+
+namespace engine {
+
+using Body = Rigidbody::Body;
+using Part = Collider::Shape;
+
+namespace {
+
+PhysicsWorld* current = nullptr;
+
+uint64_t KeyOf(const Object& o) { return (static_cast<uint64_t>(o.slot()) << 32) | o.generation(); }
+
+btTransform Pose(const Vector3& p, const Quaternion& q) { return btTransform(ToBullet(q), ToBullet(p)); }
+
+bool Any(const Vector3& v) { return v.x != 0.0f || v.y != 0.0f || v.z != 0.0f; }
+
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+float MaxAbs(const Vector3& v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+
+constexpr float kMinExtent = 1e-4f;
+// Hulls keep a thin skin only, so a ship touches where its outline is.
+constexpr float kHullMargin = 0.01f;
+
+// A pair of colliders touching after a step, keyed by their creation order.
+struct Touch {
+  uint64_t key;
+  Collider* first;   // the older collider
+  Collider* second;
+  Vector3 pointSum;
+  int points;
+};
+
+struct PendingEvent {
+  Ref<Collider> first;
+  Ref<Collider> second;
+  bool trigger;
+  Vector3 point;
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+  std::vector<std::unique_ptr<Body>> bodies;  // creation order
+  std::unordered_map<uint64_t, Body*> byOwner;
+  std::vector<Body*> dirty;
+  std::vector<uint64_t> touching;  // sorted keys of the pairs touching after the last step
+  std::vector<Touch> touches;
+  std::vector<uint64_t> nextTouching;
+  std::vector<PendingEvent> events;
+  bool anyDead = false;
+
+  Impl() { world.setGravity(btVector3(0.0f, kGravity, 0.0f)); }
+
+  Body& BodyFor(GameObject& owner) {
+    uint64_t key = KeyOf(owner);
+    auto it = byOwner.find(key);
+    if (it != byOwner.end()) return *it->second;
+    auto b = std::make_unique<Body>();
+    b->owner = Ref<GameObject>(&owner);
+    b->key = key;
+    Body* raw = b.get();
+    bodies.push_back(std::move(b));
+    byOwner.emplace(key, raw);
+    return *raw;
+  }
+
+  void MarkDirty(Body& b) {
+    Teardown(b);
+    if (b.dirty) return;
+    b.dirty = true;
+    dirty.push_back(&b);
+  }
+
+  void MarkOwner(GameObject& owner) { MarkDirty(BodyFor(owner)); }
+
+  void Teardown(Body& b) {
+    if (!b.built) return;
+    if (b.rb && b.kind == BodyKind::Dynamic) {
+      if (btRigidBody* r = b.rigid()) {
+        b.rb->velocity_ = FromBullet(r->getLinearVelocity());
+        b.rb->angularVelocity_ = FromBullet(r->getAngularVelocity());
+      }
+    }
+    if (b.rb && b.rb->body_ == &b) b.rb->body_ = nullptr;
+    auto drop = [this](std::unique_ptr<Part>& part) {
+      if (!part) return;
+      for (Collider* c : part->colliders) {
+        if (c->shape_ == part.get()) c->shape_ = nullptr;
+      }
+      if (part->object) world.removeCollisionObject(part->object.get());
+      part.reset();
+    };
+    // Triggers first: they hold an exception for the solid object.
+    for (auto& t : b.triggers) drop(t);
+    b.triggers.clear();
+    drop(b.solid);
+    b.rb = nullptr;
+    b.object = nullptr;
+    b.built = false;
+  }
+
+  static void Gather(GameObject& node, Rigidbody* rb, std::vector<Collider*>& out) {
+    for (Collider* c : node.GetComponents<Collider>()) {
+      if (c->isActiveAndEnabled() && c->attachedRigidbody() == rb) out.push_back(c);
+    }
+    for (Transform* child : node.transform().children()) {
+      GameObject& g = child->gameObject();
+      if (!g.activeInHierarchy()) continue;
+      Rigidbody* own = g.GetComponent<Rigidbody>();
+      if (own && own->enabled()) continue;  // a body of its own
+      Gather(g, rb, out);
+    }
+  }
+
+  // The collider's pose relative to the body's object, with its shape centre; its scale out.
+  static btTransform Relative(const Body& b, Collider& c, Vector3& scale) {
+    Transform& ct = c.transform();
+    scale = ct.lossyScale();
+    Quaternion relRot = IdentityRotation();
+    Vector3 relPos(0.0f);
+    if (&c.gameObject() != b.object) {
+      Quaternion inv = glm::inverse(b.lastRotation);
+      relRot = inv * ct.rotation();
+      relPos = inv * (ct.position() - b.lastPosition);
+    }
+    Vector3 center(0.0f);
+    if (auto* box = dynamic_cast<BoxCollider*>(&c)) center = box->center;
+    if (auto* sphere = dynamic_cast<SphereCollider*>(&c)) center = sphere->center;
+    relPos += relRot * (center * scale);
+    return Pose(relPos, relRot);
+  }
+
+  static std::unique_ptr<btCollisionShape> MakeShape(Collider& c, const Vector3& scale) {
+    if (auto* box = dynamic_cast<BoxCollider*>(&c)) {
+      Vector3 half = glm::max(glm::abs(box->size * scale) * 0.5f, Vector3(kMinExtent));
+      return std::make_unique<btBoxShape>(ToBullet(half));
+    }
+    if (auto* sphere = dynamic_cast<SphereCollider*>(&c)) {
+      float r = std::max(std::fabs(sphere->radius) * MaxAbs(scale), kMinExtent);
+      return std::make_unique<btSphereShape>(r);
+    }
+    if (auto* mesh = dynamic_cast<MeshCollider*>(&c)) {
+      if (mesh->points.empty()) {
+        Log::Error("MeshCollider without points on " + c.name() + ": it touches nothing");
+        return nullptr;
+      }
+      auto hull = std::make_unique<btConvexHullShape>();
+      for (const Vector3& p : mesh->points) hull->addPoint(ToBullet(p * scale), false);
+      hull->recalcLocalAabb();
+      hull->setMargin(kHullMargin);
+      return hull;
+    }
+    return nullptr;
+  }
+
+  void Build(Body& b) {
+    GameObject* o = b.owner.get();
+    if (!o || !o->activeInHierarchy()) {
+      b.dead = true;
+      return;
+    }
+    Rigidbody* rb = o->GetComponent<Rigidbody>();
+    if (rb && !rb->isActiveAndEnabled()) rb = nullptr;
+    std::vector<Collider*> colliders;
+    if (rb) {
+      Gather(*o, rb, colliders);
+    } else {
+      for (Collider* c : o->GetComponents<Collider>()) {
+        if (c->isActiveAndEnabled() && !c->attachedRigidbody()) colliders.push_back(c);
+      }
+    }
+    if (!rb && colliders.empty()) {
+      b.dead = true;
+      return;
+    }
+    // A collider still in another body leaves it first.
+    for (Collider* c : colliders) {
+      if (c->shape_ && c->shape_->body != &b) MarkDirty(*c->shape_->body);
+    }
+
+    Transform& t = o->transform();
+    b.object = o;
+    b.rb = rb;
+    b.kind = rb ? (rb->isKinematic() ? BodyKind::Kinematic : BodyKind::Dynamic) : BodyKind::Static;
+    b.lastPosition = t.position();
+    b.lastRotation = t.rotation();
+    b.scale = t.lossyScale();
+    btTransform pose = Pose(b.lastPosition, b.lastRotation);
+
+    std::vector<Collider*> solids;
+    std::vector<Collider*> triggers;
+    for (Collider* c : colliders) (c->isTrigger() ? triggers : solids).push_back(c);
+
+    if (rb || !solids.empty()) BuildSolid(b, solids, pose);
+    for (Collider* c : triggers) BuildTrigger(b, *c, pose);
+    if (rb) rb->body_ = &b;
+    b.built = true;
+  }
+
+  void BuildSolid(Body& b, const std::vector<Collider*>& solids, const btTransform& pose) {
+    auto part = std::make_unique<Part>();
+    part->body = &b;
+    btCollisionShape* root = nullptr;
+    std::vector<std::pair<Collider*, btTransform>> made;
+    for (Collider* c : solids) {
+      Vector3 scale;
+      btTransform rel = Relative(b, *c, scale);
+      auto shape = MakeShape(*c, scale);
+      if (!shape) continue;
+      made.emplace_back(c, rel);
+      part->shapes.push_back(std::move(shape));
+    }
+    bool touches = !made.empty();
+    if (made.size() == 1 && made[0].second == btTransform::getIdentity()) {
+      root = part->shapes[0].get();
+      part->colliders.push_back(made[0].first);
+    } else if (touches) {
+      auto compound = std::make_unique<btCompoundShape>(made.size() > 8);
+      for (size_t i = 0; i < made.size(); ++i) {
+        compound->addChildShape(made[i].second, part->shapes[i].get());
+        part->colliders.push_back(made[i].first);
+      }
+      root = compound.get();
+      part->shapes.push_back(std::move(compound));
+    } else {
+      part->shapes.push_back(std::make_unique<btEmptyShape>());
+      root = part->shapes.back().get();
+    }
+
+    float mass = 0.0f;
+    btVector3 inertia(0.0f, 0.0f, 0.0f);
+    if (b.kind == BodyKind::Dynamic) {
+      mass = std::max(b.rb->mass(), 1e-7f);
+      if (touches) {
+        root->calculateLocalInertia(mass, inertia);
+      } else {
+        inertia = btVector3(0.1f, 0.1f, 0.1f) * mass;  // a half-unit ball
+      }
+    }
+    if (b.kind == BodyKind::Kinematic) part->motion = std::make_unique<btDefaultMotionState>(pose);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, part->motion.get(), root, inertia);
+    info.m_startWorldTransform = pose;
+    auto body = std::make_unique<btRigidBody>(info);
+    body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    if (b.kind == BodyKind::Kinematic) {
+      body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    }
+    if (b.rb) body->setActivationState(DISABLE_DEACTIVATION);
+    body->setUserPointer(part.get());
+    int group = btBroadphaseProxy::StaticFilter;
+    int mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+    if (b.kind == BodyKind::Dynamic) {
+      group = btBroadphaseProxy::DefaultFilter;
+      mask = btBroadphaseProxy::AllFilter;
+    }
+    if (!touches) mask = 0;  // a body without solid shapes only moves
+    world.addRigidBody(body.get(), group, mask);
+    if (b.kind == BodyKind::Dynamic) {
+      Rigidbody& rb = *b.rb;
+      body->setGravity(rb.useGravity() ? btVector3(0.0f, kGravity, 0.0f) : btVector3(0.0f, 0.0f, 0.0f));
+      body->setLinearVelocity(ToBullet(rb.velocity_));
+      body->setAngularVelocity(ToBullet(rb.angularVelocity_));
+      if (touches) {
+        // Fast meteors must not pass through the ship between two steps.
+        btVector3 lo, hi;
+        root->getAabb(btTransform::getIdentity(), lo, hi);
+        btVector3 half = (hi - lo) * 0.5f;
+        float inner = std::max(std::min({half.x(), half.y(), half.z()}), kMinExtent);
+        body->setCcdMotionThreshold(inner);
+        body->setCcdSweptSphereRadius(inner * 0.8f);
+      }
+    }
+    part->object = std::move(body);
+    for (Collider* c : part->colliders) c->shape_ = part.get();
+    b.solid = std::move(part);
+  }
+
+  void BuildTrigger(Body& b, Collider& c, const btTransform& pose) {
+    Vector3 scale;
+    btTransform rel = Relative(b, c, scale);
+    auto shape = MakeShape(c, scale);
+    if (!shape) return;
+    auto part = std::make_unique<Part>();
+    part->body = &b;
+    part->trigger = true;
+    part->offset = rel;
+    part->colliders.push_back(&c);
+    auto obj = std::make_unique<btCollisionObject>();
+    obj->setCollisionShape(shape.get());
+    obj->setWorldTransform(pose * rel);
+    int flags = btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    flags |= b.rb ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    obj->setCollisionFlags(obj->getCollisionFlags() | flags);
+    obj->setActivationState(DISABLE_DEACTIVATION);
+    obj->setUserPointer(part.get());
+    if (b.solid) obj->setIgnoreCollisionCheck(b.solid->object.get(), true);
+    // A static trigger only pairs with kinematic bodies through the sensor group.
+    world.addCollisionObject(obj.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
+    part->shapes.push_back(std::move(shape));
+    part->object = std::move(obj);
+    c.shape_ = part.get();
+    b.triggers.push_back(std::move(part));
+  }
+
+  void Flush() {
+    for (int round = 0; round < 8 && !dirty.empty(); ++round) {
+      std::vector<Body*> list;
+      list.swap(dirty);
+      for (Body* b : list) {
+        b->dirty = false;
+        Teardown(*b);
+      }
+      for (Body* b : list) {
+        if (!b->built && !b->dirty) Build(*b);
+        if (b->dead) anyDead = true;
+      }
+    }
+    if (anyDead) {
+      anyDead = false;
+      for (auto& b : bodies) {
+        if (b->dead && !b->built && !b->dirty) byOwner.erase(b->key);
+      }
+      bodies.erase(std::remove_if(bodies.begin(), bodies.end(),
+                                  [](const std::unique_ptr<Body>& b) { return b->dead && !b->built && !b->dirty; }),
+                   bodies.end());
+      for (auto& b : bodies) b->dead = false;
+    }
+  }
+
+  void PosesIn(float dt) {
+    std::vector<Body*> rescaled;
+    for (auto& up : bodies) {
+      Body& b = *up;
+      if (!b.built) continue;
+      Transform& t = b.object->transform();
+      if (t.lossyScale() != b.scale) {
+        rescaled.push_back(&b);
+        continue;
+      }
+      Vector3 p = t.position();
+      Quaternion q = t.rotation();
+      if ((p != b.lastPosition || q != b.lastRotation) && Finite(p)) {
+        b.lastPosition = p;
+        b.lastRotation = q;
+        btTransform pose = Pose(p, q);
+        if (b.solid) {
+          btCollisionObject* obj = b.solid->object.get();
+          switch (b.kind) {
+            case BodyKind::Dynamic:
+              obj->setWorldTransform(pose);
+              obj->setInterpolationWorldTransform(pose);
+              break;
+            case BodyKind::Kinematic:
+              b.solid->motion->setWorldTransform(pose);
+              break;
+            case BodyKind::Static:
+              obj->setWorldTransform(pose);
+              obj->setInterpolationWorldTransform(pose);
+              break;
+          }
+        }
+        for (auto& trig : b.triggers) trig->object->setWorldTransform(pose * trig->offset);
+      }
+      if (b.rb) Push(b, dt);
+    }
+    if (!rescaled.empty()) {
+      for (Body* b : rescaled) MarkDirty(*b);
+      Flush();
+    }
+  }
+
+  // The pushes that wait for this step.
+  void Push(Body& b, float dt) {
+    Rigidbody& rb = *b.rb;
+    btRigidBody* r = b.rigid();
+    if (b.kind == BodyKind::Dynamic && r) {
+      if (Any(rb.pendingForce_) || Any(rb.pendingAcceleration_)) {
+        r->applyCentralForce(ToBullet(rb.pendingForce_ + rb.pendingAcceleration_ * rb.mass()));
+      }
+      if (Any(rb.pendingTorque_)) r->applyTorque(ToBullet(rb.pendingTorque_));
+      if (Any(rb.pendingAngularImpulse_)) r->applyTorqueImpulse(ToBullet(rb.pendingAngularImpulse_));
+      if (Any(rb.pendingAngularAcceleration_)) {
+        r->setAngularVelocity(r->getAngularVelocity() + ToBullet(rb.pendingAngularAcceleration_ * dt));
+      }
+    }
+    rb.pendingForce_ = rb.pendingAcceleration_ = rb.pendingTorque_ = Vector3(0.0f);
+    rb.pendingAngularAcceleration_ = rb.pendingAngularImpulse_ = Vector3(0.0f);
+  }
+
+  void PosesOut() {
+    for (auto& up : bodies) {
+      Body& b = *up;
+      if (!b.built || b.kind != BodyKind::Dynamic || !b.solid) continue;
+      const btTransform& tr = b.solid->object->getWorldTransform();
+      Transform& t = b.object->transform();
+      t.SetPosition(FromBullet(tr.getOrigin()));
+      t.SetRotation(FromBullet(tr.getRotation()));
+      b.lastPosition = t.position();
+      b.lastRotation = t.rotation();
+      for (auto& trig : b.triggers) trig->object->setWorldTransform(tr * trig->offset);
+    }
+  }
+
+  static bool Counts(const Part& a, const Part& b) {
+    if (a.body == b.body) return false;
+    if (a.trigger || b.trigger) return a.body->rb || b.body->rb;
+    return a.body->kind == BodyKind::Dynamic || b.body->kind == BodyKind::Dynamic;
+  }
+
+  void AddTouch(Collider* x, Collider* y, const Vector3& point) {
+    if (x->serial() > y->serial()) std::swap(x, y);
+    uint64_t key = (static_cast<uint64_t>(x->serial()) << 32) | y->serial();
+    touches.push_back({key, x, y, point, 1});
+  }
+
+  void CollectBegins() {
+    touches.clear();
+    int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      int np = m->getNumContacts();
+      if (np == 0) continue;
+      auto* pa = static_cast<Part*>(m->getBody0()->getUserPointer());
+      auto* pb = static_cast<Part*>(m->getBody1()->getUserPointer());
+      if (!pa || !pb || !Counts(*pa, *pb)) continue;
+      bool single = pa->colliders.size() == 1 && pb->colliders.size() == 1;
+      for (int j = 0; j < np; ++j) {
+        const btManifoldPoint& pt = m->getContactPoint(j);
+        if (pt.getDistance() > 0.0f) continue;
+        Vector3 point = FromBullet((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+        AddTouch(pa->ColliderAt(pt.m_index0), pb->ColliderAt(pt.m_index1), point);
+        if (single) break;
+      }
+    }
+    std::sort(touches.begin(), touches.end(), [](const Touch& a, const Touch& b) { return a.key < b.key; });
+    // One entry per pair, its contact point the mean of its points.
+    size_t out = 0;
+    for (size_t i = 0; i < touches.size(); ++i) {
+      if (out > 0 && touches[out - 1].key == touches[i].key) {
+        touches[out - 1].pointSum += touches[i].pointSum;
+        touches[out - 1].points += 1;
+      } else {
+        touches[out++] = touches[i];
+      }
+    }
+    touches.resize(out);
+
+    events.clear();
+    nextTouching.clear();
+    size_t k = 0;
+    for (const Touch& tch : touches) {
+      nextTouching.push_back(tch.key);
+      while (k < touching.size() && touching[k] < tch.key) ++k;
+      if (k < touching.size() && touching[k] == tch.key) continue;  // still touching
+      bool trigger = tch.first->isTrigger() || tch.second->isTrigger();
+      events.push_back({Ref<Collider>(tch.first), Ref<Collider>(tch.second), trigger,
+                        tch.pointSum / static_cast<float>(tch.points)});
+    }
+    touching.swap(nextTouching);
+  }
+
+  static Vector3 VelocityOf(Rigidbody* rb) { return rb ? rb->velocity() : Vector3(0.0f); }
+
+  // The collider's object, then its body's object where that is another one.
+  template <class Send>
+  static void ToSide(Collider& c, Send send) {
+    GameObject& own = c.gameObject();
+    Ref<GameObject> bodyObject;
+    if (Rigidbody* rb = c.attachedRigidbody()) {
+      if (&rb->gameObject() != &own) bodyObject = Ref<GameObject>(&rb->gameObject());
+    }
+    send(own);
+    if (GameObject* other = bodyObject.get()) send(*other);
+  }
+
+  static Collision Describe(Collider& self, Collider& other, const Vector3& point) {
+    Collision col;
+    col.collider = &other;
+    col.rigidbody = other.attachedRigidbody();
+    col.gameObject = col.rigidbody ? &col.rigidbody->gameObject() : &other.gameObject();
+    col.relativeVelocity = VelocityOf(self.attachedRigidbody()) - VelocityOf(col.rigidbody);
+    col.contactPoint = point;
+    return col;
+  }
+
+  void Dispatch() {
+    if (events.empty()) return;
+    std::vector<PendingEvent> batch;
+    batch.swap(events);
+    // Both sides must still be in the world at each delivery: a handler may switch one off.
+    auto live = [](const PendingEvent& e) {
+      Collider* a = e.first.get();
+      Collider* b = e.second.get();
+      return a && b && a->isActiveAndEnabled() && b->isActiveAndEnabled();
+    };
+    for (const PendingEvent& e : batch) {
+      if (!live(e)) continue;
+      if (e.trigger) {
+        // The trigger's side first.
+        bool firstIsTrigger = e.first->isTrigger();
+        Ref<Collider> x = firstIsTrigger ? e.first : e.second;
+        Ref<Collider> y = firstIsTrigger ? e.second : e.first;
+        ToSide(*x, [&](GameObject& go) {
+          if (Collider* other = y.get(); other && x && x->isActiveAndEnabled()) go.SendTriggerEnter(*other);
+        });
+        if (!live(e)) continue;
+        ToSide(*y, [&](GameObject& go) {
+          if (Collider* other = x.get(); other && y && y->isActiveAndEnabled()) go.SendTriggerEnter(*other);
+        });
+      } else {
+        Collision forFirst = Describe(*e.first, *e.second, e.point);
+        Collision forSecond = Describe(*e.second, *e.first, e.point);
+        ToSide(*e.first, [&](GameObject& go) {
+          if (live(e)) go.SendCollisionEnter(forFirst);
+        });
+        if (!live(e)) continue;
+        ToSide(*e.second, [&](GameObject& go) {
+          if (live(e)) go.SendCollisionEnter(forSecond);
+        });
+      }
+    }
+    // Handlers switched bodies on or off: build them before anyone reads them.
+    Flush();
+  }
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+  current = this;
+  if (!World::Exists()) return;
+  // Bodies and colliders that were enabled before the world existed join it now.
+  for (GameObject* go : World::Current().objects()) {
+    if (!go || !go->activeInHierarchy()) continue;
+    for (auto& c : go->components()) {
+      if (!c->awoken() || !c->isActiveAndEnabled()) continue;
+      if (auto* rb = dynamic_cast<Rigidbody*>(c.get())) OnRigidbodyChanged(*rb);
+      if (auto* col = dynamic_cast<Collider*>(c.get())) OnColliderChanged(*col);
+    }
+  }
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (auto& b : impl_->bodies) impl_->Teardown(*b);
+  impl_->bodies.clear();
+  if (current == this) current = nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::Install(Engine& engine) {
+  if (current) {
+    Log::Error("A physics world is installed already");
+    return *current;
+  }
+  auto world = std::make_shared<PhysicsWorld>();
+  PhysicsWorld& ref = *world;
+  // The engine's hook list owns the world, so it goes after every object of the engine.
+  engine.AddPhysicsStepHook([world](float dt) { world->Step(dt); });
+  return ref;
+}
+
+PhysicsWorld* PhysicsWorld::Current() { return current; }
+
+void PhysicsWorld::Step(float dt) {
+  Impl& w = *impl_;
+  w.Flush();
+  w.PosesIn(dt);
+  w.world.stepSimulation(dt, 0);
+  w.PosesOut();
+  w.CollectBegins();
+  w.Dispatch();
+}
+
+void PhysicsWorld::Flush() { impl_->Flush(); }
+
+size_t PhysicsWorld::BodyCount() const { return static_cast<size_t>(impl_->world.getNumCollisionObjects()); }
+
+void PhysicsWorld::OnRigidbodyChanged(Rigidbody& rb) {
+  if (rb.body_) impl_->MarkDirty(*rb.body_);
+  impl_->MarkOwner(rb.gameObject());
+  // Colliders below it may join or leave it.
+  std::vector<Transform*> stack(rb.transform().children().begin(), rb.transform().children().end());
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    GameObject& go = t->gameObject();
+    for (Collider* c : go.GetComponents<Collider>()) {
+      if (c->shape_) impl_->MarkDirty(*c->shape_->body);
+    }
+    if (go.GetComponent<Collider>()) impl_->MarkOwner(go);
+    stack.insert(stack.end(), t->children().begin(), t->children().end());
+  }
+}
+
+void PhysicsWorld::OnColliderChanged(Collider& c) {
+  if (c.shape_) impl_->MarkDirty(*c.shape_->body);
+  Rigidbody* rb = c.attachedRigidbody();
+  impl_->MarkOwner(rb ? rb->gameObject() : c.gameObject());
+}
+
+void PhysicsWorld::OnRigidbodyDestroyed(Rigidbody& rb) {
+  if (rb.body_) impl_->MarkDirty(*rb.body_);
+}
+
+void PhysicsWorld::OnColliderDestroyed(Collider& c) {
+  if (c.shape_) impl_->MarkDirty(*c.shape_->body);
+}
+
+void PhysicsWorld::ApplyMass(Rigidbody& rb) {
+  Body* b = rb.body_;
+  if (!b || b->kind != BodyKind::Dynamic) return;
+  btRigidBody* r = b->rigid();
+  if (!r) return;
+  float mass = std::max(rb.mass(), 1e-7f);
+  btVector3 inertia(0.1f, 0.1f, 0.1f);
+  inertia *= mass;
+  if (!b->solid->colliders.empty()) r->getCollisionShape()->calculateLocalInertia(mass, inertia);
+  r->setMassProps(mass, inertia);
+  r->updateInertiaTensor();
+}
+
+void PhysicsWorld::ApplyGravity(Rigidbody& rb) {
+  Body* b = rb.body_;
+  if (!b || b->kind != BodyKind::Dynamic) return;
+  if (btRigidBody* r = b->rigid()) {
+    r->setGravity(rb.useGravity() ? btVector3(0.0f, kGravity, 0.0f) : btVector3(0.0f, 0.0f, 0.0f));
+  }
+}
+
+}  // namespace engine
