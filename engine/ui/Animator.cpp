@@ -15,6 +15,9 @@
 
 namespace engine {
 namespace {
+// Frame times summed in floats fall a hair short of round lengths; this much short counts as there.
+constexpr float kEndSlack = 1e-4f;
+
 GameObject* ResolvePath(GameObject& root, const std::string& path) {
   GameObject* at = &root;
   size_t begin = 0;
@@ -164,10 +167,10 @@ void Animator::Advance(float dt) {
   if (!state) return;
   unsigned serial = serial_;
   if (state->loop && state->length > 0.0f) {
-    while (time_ >= state->length) {
+    while (time_ + kEndSlack >= state->length) {
       ApplyPose(state->length);
       if (!FireEvents(*state, from, state->length, false)) return;
-      time_ -= state->length;
+      time_ = std::max(0.0f, time_ - state->length);
       from = 0.0f;
       for (Binding& b : bindings_) {
         if (!b.tween.from) b.start.reset();  // each round starts from where the last one left it
@@ -177,7 +180,7 @@ void Animator::Advance(float dt) {
     FireEvents(*state, from, time_, false);
     return;
   }
-  if (time_ < state->length) {
+  if (time_ + kEndSlack < state->length) {
     ApplyPose(time_);
     FireEvents(*state, from, time_, false);
     return;
