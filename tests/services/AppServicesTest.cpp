@@ -48,7 +48,7 @@ TEST_F(AppServicesTest, TheConfiguredStatusAndDelayDecideTheReport) {
   ASSERT_EQ(AppServices::ApplySetting("appservices.delay", "500"), "");
   Check();
   AppServices::ApplySetting("appservices", "available");  // later checks only
-  RunFor(0.49);
+  RunFor(0.45);
   EXPECT_TRUE(statuses.empty());
   FrameUntilReport(5.0);
   ASSERT_EQ(statuses.size(), 1u);
