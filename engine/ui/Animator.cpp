@@ -206,7 +206,12 @@ void Animator::AdvanceAll(float gameDelta, float unscaledDelta) {
 }
 
 void Animator::Install(Engine& engine) {
-  engine.AddLateAdvanceHook([](float dt) { AdvanceAll(dt, Time::unscaledDeltaTime()); });
+  // Installed again, only the newest hook advances, so no animator runs at double speed.
+  static unsigned installs = 0;
+  unsigned mine = ++installs;
+  engine.AddLateAdvanceHook([mine](float dt) {
+    if (mine == installs) AdvanceAll(dt, Time::unscaledDeltaTime());
+  });
 }
 
 }  // namespace engine

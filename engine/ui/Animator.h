@@ -46,7 +46,7 @@ class Animator : public Component {
 
   // Every active animator, in creation order, each by its own clock.
   static void AdvanceAll(float gameDelta, float unscaledDelta);
-  // AdvanceAll at the engine's late-advance step.
+  // AdvanceAll at the engine's late-advance step; installing again replaces the earlier hook.
   static void Install(Engine& engine);
 
  private:

@@ -65,7 +65,10 @@ void Send(GameObject* target, F call) {
 EventSystem& EventSystem::Install(Engine& engine) {
   auto system = std::make_shared<EventSystem>();
   current = system;
-  engine.AddUiEventsHook([system] { system->Process(); });
+  // Installed again (a second engine, or twice on one): only the newest one works.
+  engine.AddUiEventsHook([system] {
+    if (current == system) system->Process();
+  });
   return *system;
 }
 

@@ -27,7 +27,8 @@ class Component;
 
 class EventSystem {
  public:
-  // A new event system on the engine's UI-events step; it becomes Current().
+  // A new event system on the engine's UI-events step; it becomes Current() and the one that
+  // works (an earlier one, on this engine or another, stops).
   static EventSystem& Install(Engine& engine);
   static EventSystem* Current();
 

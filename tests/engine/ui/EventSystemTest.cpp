@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/runtime/Behaviour.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -245,4 +246,16 @@ TEST_F(EventSystemTest, ModalImageBlocksWhatIsUnderIt) {
   veil->raycastTarget = true;
   ClickAt({540, 960});
   EXPECT_EQ(clicks, (std::vector<std::string>{"btn"}));
+}
+
+TEST_F(EventSystemTest, InstalledTwiceStillClicksAndAnimatesOnce) {
+  MakeButton("btn", {0, 0}, {200, 200});
+  Animator* anm = Element("anm", {0, 0}, {1, 1})->AddComponent<Animator>();
+  anm->AddState("S", 10.0f);
+  EventSystem& second = UiSystem::Install(eng());
+  EXPECT_EQ(EventSystem::Current(), &second);
+  anm->Play("S");
+  ClickAt({540, 960});
+  EXPECT_EQ(clicks, (std::vector<std::string>{"btn"}));
+  EXPECT_NEAR(anm->stateTime(), 2.0f / 60.0f, 1e-5f);
 }
