@@ -1,0 +1,75 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/OpenALAudioBackend.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+namespace {
+struct State {
+  std::unique_ptr<AudioBackend> backend;
+  NullAudioBackend* null = nullptr;
+  bool openal = false;
+  uint32_t generation = 1;
+};
+// Never destroyed: clips held by statics may go after everything else at exit.
+State& S() {
+  static State* state = new State();
+  return *state;
+}
+
+void UseNull() {
+  auto null = std::make_unique<NullAudioBackend>();
+  S().null = null.get();
+  S().openal = false;
+  S().backend = std::move(null);
+}
+}  // namespace
+
+void AudioSystem::Init(bool headless) {
+  Shutdown();
+  if (!headless) {
+    // The first open decides: OpenAL Soft cannot be asked again after a failed open, so the
+    // fallback is our own null backend, not another OpenAL driver.
+    std::string why;
+    if (auto openal = OpenALAudioBackend::Open(why)) {
+      S().backend = std::move(openal);
+      S().null = nullptr;
+      S().openal = true;
+      return;
+    }
+    Log::Info("Sound is off: " + why);
+  }
+  UseNull();
+}
+
+void AudioSystem::Shutdown() {
+  if (!S().backend) return;
+  S().backend.reset();
+  S().null = nullptr;
+  S().openal = false;
+  ++S().generation;
+}
+
+AudioBackend& AudioSystem::Backend() {
+  if (!S().backend) UseNull();
+  return *S().backend;
+}
+
+NullAudioBackend* AudioSystem::Null() {
+  Backend();
+  return S().null;
+}
+
+bool AudioSystem::UsesOpenAL() { return S().openal; }
+
+uint32_t AudioSystem::generation() { return S().generation; }
+
+void AudioSystem::ReleaseClip(uint64_t clipId) {
+  if (S().backend) S().backend->ReleaseClip(clipId);
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// Chooses the sound output once per launch: OpenAL Soft on the desktop, the recording null
+// backend in headless runs and on a desktop without a sound device.
+#include <cstdint>
+
+namespace engine {
+
+class AudioBackend;
+class NullAudioBackend;
+
+class AudioSystem {
+ public:
+  // Call once, before the first sound. Headless never touches OpenAL. Calling again replaces the
+  // backend; sources then start over on the new one.
+  static void Init(bool headless);
+  // Closes the device (the wave writer finishes its file here).
+  static void Shutdown();
+
+  // The backend in use; the null backend when Init was never called.
+  static AudioBackend& Backend();
+  // The null backend when it is the one in use, else null.
+  static NullAudioBackend* Null();
+  static bool UsesOpenAL();
+  // Grows at every Init and Shutdown: voices of an older backend are gone.
+  static uint32_t generation();
+
+  static void ReleaseClip(uint64_t clipId);
+};
+
+}  // namespace engine

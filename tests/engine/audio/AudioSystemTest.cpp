@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "tests/engine/EngineFixture.h"
+
+using namespace engine;
+
+using AudioSystemTest = EngineFixture;
+
+TEST_F(AudioSystemTest, HeadlessUsesTheRecordingBackendQuietly) {
+  AudioSystem::Init(true);
+  EXPECT_FALSE(AudioSystem::UsesOpenAL());
+  ASSERT_NE(AudioSystem::Null(), nullptr);
+  EXPECT_TRUE(infos.empty());
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(AudioSystemTest, DesktopWithoutSoundDeviceFallsBackWithOneOrdinaryLine) {
+  // A driver list with nothing usable in it: the first open fails, as on a machine with no card.
+  setenv("ALSOFT_DRIVERS", "nosuchdriver", 1);
+  AudioSystem::Init(false);
+  EXPECT_FALSE(AudioSystem::UsesOpenAL());
+  EXPECT_NE(AudioSystem::Null(), nullptr);
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_EQ(infos[0], "Sound is off: no sound device");
+  EXPECT_TRUE(errors.empty());
+  // And sound calls go on without harm.
+  auto* source = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+  source->PlayOneShot(AudioClip::Create("a", 22050, std::vector<int16_t>(100, 0)), 1.0f);
+  EXPECT_TRUE(source->isPlaying());
+}
+
+TEST_F(AudioSystemTest, OpenALPlaysPausesAndStops) {
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  AudioSystem::Init(false);
+  ASSERT_TRUE(AudioSystem::UsesOpenAL());
+  EXPECT_EQ(AudioSystem::Null(), nullptr);
+  auto* source = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+  source->SetLoop(true);
+  source->SetPitch(1.5f);
+  source->PlayOneShot(AudioClip::Create("a", 22050, std::vector<int16_t>(22050, 1000)), 0.5f);
+  EXPECT_TRUE(source->isPlaying());
+  source->Pause();
+  EXPECT_TRUE(source->isPaused());
+  float at = source->time();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(source->time(), at);
+  source->UnPause();
+  EXPECT_TRUE(source->isPlaying());
+  source->Stop();
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_FALSE(source->isPaused());
+  AudioSystem::Shutdown();
+  // The old voice is gone with the device; the source is simply silent.
+  EXPECT_EQ(source->voice(), 0);
+  EXPECT_FALSE(source->isPlaying());
+}
