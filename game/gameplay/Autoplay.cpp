@@ -140,12 +140,16 @@ void Autoplay::Step() {
     for (int i = 1; i <= steps && hitAt < 0.0f; ++i) {
       x += std::clamp(cx - x, -maxStep, maxStep);
       y += std::clamp(targetY - y, -maxStep, maxStep);
-      float t = static_cast<float>(i) * dt;
-      for (const Faller& m : meteors) {
-        Vector3 q = Predict(m, t);
-        if (std::fabs(q.x - x) < halfWidth + m.radius + margin && std::fabs(q.y - y) < halfHeight + m.radius + margin) {
-          hitAt = t;
-          break;
+      // The physics step may come before or after the ship's move: test both ends of the frame.
+      for (int end = 0; end < 2 && hitAt < 0.0f; ++end) {
+        float t = static_cast<float>(i - 1 + end) * dt;
+        for (const Faller& m : meteors) {
+          Vector3 q = Predict(m, t);
+          if (std::fabs(q.x - x) < halfWidth + m.radius + margin &&
+              std::fabs(q.y - y) < halfHeight + m.radius + margin) {
+            hitAt = t;
+            break;
+          }
         }
       }
     }
