@@ -1,0 +1,170 @@
+#include "engine/render/MeshBuilder.h"
+
+#include <cmath>
+
+namespace engine {
+namespace {
+constexpr float kPi = 3.14159265358979f;
+
+// A grid of (cols + 1) x (rows + 1) vertices joined into quads; the caller fills the vertices.
+void GridIndices(Mesh& m, uint32_t base, int cols, int rows, bool flip) {
+  const uint32_t stride = static_cast<uint32_t>(cols + 1);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      uint32_t a = base + r * stride + c, b = a + 1, d = a + stride, e = d + 1;
+      if (!flip) {
+        m.indices.insert(m.indices.end(), {a, d, b, b, d, e});
+      } else {
+        m.indices.insert(m.indices.end(), {a, b, d, b, e, d});
+      }
+    }
+  }
+}
+
+float Hash(int x, int y, int z) {
+  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
+               static_cast<uint32_t>(z) * 2147483647u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  h ^= h >> 16;
+  return static_cast<float>(h & 0xffffff) / static_cast<float>(0xffffff) * 2.0f - 1.0f;
+}
+}  // namespace
+
+std::shared_ptr<Mesh> MeshBuilder::Quad(float width, float height, const Color& color) {
+  auto m = std::make_shared<Mesh>();
+  float hw = width * 0.5f, hh = height * 0.5f;
+  Vector3 n(0.0f, 0.0f, -1.0f);
+  m->vertices = {{{-hw, -hh, 0.0f}, n, {0.0f, 0.0f}, color},
+                 {{hw, -hh, 0.0f}, n, {1.0f, 0.0f}, color},
+                 {{hw, hh, 0.0f}, n, {1.0f, 1.0f}, color},
+                 {{-hw, hh, 0.0f}, n, {0.0f, 1.0f}, color}};
+  // (b - a) x (c - a) must point to -z.
+  m->indices = {0, 2, 1, 0, 3, 2};
+  return m;
+}
+
+std::shared_ptr<Mesh> MeshBuilder::Sphere(float radius, int rings, int segments, const Color& color) {
+  std::vector<Vector2> profile;
+  for (int r = 0; r <= rings; ++r) {
+    float a = -kPi * 0.5f + kPi * static_cast<float>(r) / rings;
+    profile.emplace_back(radius * std::cos(a), radius * std::sin(a));
+  }
+  profile.front().x = 0.0f;
+  profile.back().x = 0.0f;
+  return Lathe(profile, segments, color);
+}
+
+std::shared_ptr<Mesh> MeshBuilder::Box(const Vector3& size, const Color& color) {
+  auto m = std::make_shared<Mesh>();
+  Vector3 h = size * 0.5f;
+  const Vector3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (const Vector3& n : normals) {
+    // Two axes across the face, u x v = n.
+    Vector3 u = std::fabs(n.y) > 0.5f ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
+    Vector3 v = glm::cross(n, u);
+    u = glm::cross(v, n);
+    uint32_t base = static_cast<uint32_t>(m->vertices.size());
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (auto& c : corners) {
+      Vector3 p = (n + u * c[0] + v * c[1]) * h;
+      m->vertices.push_back({p, n, {(c[0] + 1) * 0.5f, (c[1] + 1) * 0.5f}, color});
+    }
+    // (u) x (v) = n with corners 0,1,2: (1-0) = 2u, (2-0) = 2u+2v -> cross = 4 u x v = n.
+    m->indices.insert(m->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+  return m;
+}
+
+std::shared_ptr<Mesh> MeshBuilder::Lathe(const std::vector<Vector2>& profile, int segments, const Color& color) {
+  auto m = std::make_shared<Mesh>();
+  const int rows = static_cast<int>(profile.size()) - 1;
+  if (rows < 1 || segments < 3) return m;
+  for (int r = 0; r <= rows; ++r) {
+    for (int s = 0; s <= segments; ++s) {
+      float a = 2.0f * kPi * static_cast<float>(s) / segments;
+      Vector3 p(profile[r].x * std::cos(a), profile[r].y, profile[r].x * std::sin(a));
+      m->vertices.push_back({p, Vector3(0.0f), {static_cast<float>(s) / segments, static_cast<float>(r) / rows}, color});
+    }
+  }
+  // (up the profile) x (around) points away from the axis.
+  GridIndices(*m, 0, segments, rows, false);
+  m->RecalculateNormals();
+  // Seam vertices are doubled; average their normals so the surface shades without a crease.
+  for (int r = 0; r <= rows; ++r) {
+    Vertex& a = m->vertices[r * (segments + 1)];
+    Vertex& b = m->vertices[r * (segments + 1) + segments];
+    Vector3 n = a.normal + b.normal;
+    float len = glm::length(n);
+    if (len > 1e-6f) a.normal = b.normal = n / len;
+  }
+  // Points on the axis meet many triangles of zero area; point their normals along the axis.
+  for (int r = 0; r <= rows; ++r) {
+    if (profile[r].x > 1e-6f) continue;
+    float dir = r == 0 ? -1.0f : r == rows ? 1.0f : (profile[r].y > profile[0].y ? 1.0f : -1.0f);
+    for (int s = 0; s <= segments; ++s) m->vertices[r * (segments + 1) + s].normal = Vector3(0.0f, dir, 0.0f);
+  }
+  return m;
+}
+
+std::shared_ptr<Mesh> MeshBuilder::Tube(const std::vector<Vector3>& spine, const std::function<float(float)>& radius,
+                                        int sides, const Color& color) {
+  auto m = std::make_shared<Mesh>();
+  const int rows = static_cast<int>(spine.size()) - 1;
+  if (rows < 1 || sides < 3) return m;
+  // A frame carried along the spine without twisting.
+  Vector3 tangent0 = glm::normalize(spine[1] - spine[0]);
+  Vector3 side = std::fabs(tangent0.z) < 0.9f ? Vector3(0, 0, 1) : Vector3(1, 0, 0);
+  Vector3 normal = glm::normalize(glm::cross(tangent0, side));
+  for (int r = 0; r <= rows; ++r) {
+    Vector3 t = r == 0 ? spine[1] - spine[0] : r == rows ? spine[rows] - spine[rows - 1] : spine[r + 1] - spine[r - 1];
+    t = glm::normalize(t);
+    normal = glm::normalize(normal - t * glm::dot(normal, t));
+    Vector3 binormal = glm::cross(t, normal);
+    float rad = radius(static_cast<float>(r) / rows);
+    for (int s = 0; s <= sides; ++s) {
+      float a = 2.0f * kPi * static_cast<float>(s) / sides;
+      Vector3 dir = normal * std::cos(a) + binormal * std::sin(a);
+      m->vertices.push_back({spine[r] + dir * rad, dir, {static_cast<float>(s) / sides, static_cast<float>(r) / rows}, color});
+    }
+  }
+  // (around) x (along) = binormal x t = normal: outwards.
+  GridIndices(*m, 0, sides, rows, true);
+  m->RecalculateNormals();
+  for (int r = 0; r <= rows; ++r) {
+    Vertex& a = m->vertices[r * (sides + 1)];
+    Vertex& b = m->vertices[r * (sides + 1) + sides];
+    Vector3 n = a.normal + b.normal;
+    float len = glm::length(n);
+    if (len > 1e-6f) a.normal = b.normal = n / len;
+  }
+  return m;
+}
+
+void MeshBuilder::Displace(Mesh& mesh, const std::function<float(const Vector3&)>& f) {
+  for (Vertex& v : mesh.vertices) v.position += v.normal * f(v.position);
+  mesh.RecalculateNormals();
+}
+
+void MeshBuilder::Paint(Mesh& mesh, const std::function<Color(const Vertex&)>& f) {
+  for (Vertex& v : mesh.vertices) v.color = f(v);
+  mesh.MarkChanged();
+}
+
+float MeshBuilder::Noise(const Vector3& p) {
+  // Value noise on a lattice, smoothly blended.
+  int x0 = static_cast<int>(std::floor(p.x)), y0 = static_cast<int>(std::floor(p.y)),
+      z0 = static_cast<int>(std::floor(p.z));
+  float fx = p.x - x0, fy = p.y - y0, fz = p.z - z0;
+  auto s = [](float t) { return t * t * (3.0f - 2.0f * t); };
+  float sx = s(fx), sy = s(fy), sz = s(fz);
+  auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
+  float c[2][2][2];
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j)
+      for (int k = 0; k < 2; ++k) c[i][j][k] = Hash(x0 + i, y0 + j, z0 + k);
+  float x00 = lerp(c[0][0][0], c[1][0][0], sx), x10 = lerp(c[0][1][0], c[1][1][0], sx);
+  float x01 = lerp(c[0][0][1], c[1][0][1], sx), x11 = lerp(c[0][1][1], c[1][1][1], sx);
+  return lerp(lerp(x00, x10, sy), lerp(x01, x11, sy), sz);
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// An engine with a real window and the renderer on it (SDL's offscreen driver under test, so
+// no display is needed). Skips the test where no GL window can be had.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Camera.h"
+#include "engine/platform/DesktopWindow.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Renderer.h"
+#include "engine/runtime/GameObject.h"
+#include "tests/engine/EngineFixture.h"
+
+class GlFixture : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    window_ = std::make_unique<engine::DesktopWindow>();
+    std::string error;
+    if (!window_->Open("render test", 108, 192, error)) {
+      window_.reset();
+      GTEST_SKIP() << "no GL window here: " << error;
+    }
+    engine::Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
+    ASSERT_TRUE(engine::Renderer::Install(eng()));
+  }
+  void TearDown() override {
+    if (window_) engine::Renderer::Shutdown();
+    EngineFixture::TearDown();
+    window_.reset();
+  }
+
+  // A camera at the origin looking along +z.
+  engine::Camera& AddCamera() {
+    engine::GameObject* go = engine::GameObject::Create("Main Camera");
+    auto* cam = go->AddComponent<engine::Camera>();
+    cam->backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    return *cam;
+  }
+
+  struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    // x from the left, y from the bottom, like screen pixels.
+    const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(height - 1 - y) * width + x) * 4]; }
+  };
+  Picture Shot(const std::string& name) {
+    std::string path = std::string(UFOCAT_BINARY_DIR) + "/render_" + name + ".png";
+    EXPECT_TRUE(engine::Renderer::Screenshot(path));
+    Picture p;
+    int n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &n, 4);
+    if (data) {
+      p.rgba.assign(data, data + static_cast<size_t>(p.width) * p.height * 4);
+      stbi_image_free(data);
+    }
+    return p;
+  }
+
+  std::unique_ptr<engine::DesktopWindow> window_;
+};
