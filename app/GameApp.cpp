@@ -9,8 +9,10 @@
 #include "engine/platform/Trace.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Time.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Slider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "game/gameplay/Autoplay.h"
 #include "game/core/C.h"
 #include "game/core/GameManager.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -85,6 +87,8 @@ bool GameApp::Init(std::string& error) {
 
 void GameApp::InstallSubsystems() {
   Engine& e = *engine_;
+  PhysicsWorld::Install(e);
+  UiSystem::Install(e);
   if (window_) {
     e.AddPlatformEventsHook([this] {
       if (!window_->PollEvents()) ended_ = true;
@@ -98,17 +102,15 @@ void GameApp::InstallSubsystems() {
   e.AddPlatformEventsHook([this] {
     if (script_ && !script_->finished()) script_->Step();
   });
+  // After the script, so a bot's pointer wins over a script that is only waiting.
+  Autoplay::Install(e);
 }
 
 DriverHooks GameApp::MakeHooks() {
   DriverHooks hooks;
-  hooks.slider = [](const std::string& name, float value) {
-    GameObject* go = GameObject::Find(name);
-    Slider* slider = go ? go->GetComponent<Slider>() : nullptr;
-    if (!slider) return false;
-    slider->SetValue(value);
-    return true;
-  };
+  hooks.pointOf = [](const std::string& name) { return EventSystem::ScreenPointOf(name); };
+  hooks.slider = [](const std::string& name, float value) { return EventSystem::SetSliderValue(name, value); };
+  hooks.autoplay = [](bool on) { Autoplay::SetEnabled(on); };
   hooks.gameState = [] { return std::string(GameStateName(GameManager::gameState)); };
   hooks.ads = [this](const std::string& settings) {
     sandbox_->Configure(settings, "script");

@@ -86,10 +86,7 @@ bool ScriptRunner::Run(const ScriptCommand& cmd) {
           Fail(cmd, "no button named " + cmd.args[0]);
           return false;
         }
-        if (hooks_.pointOf) {
-          Fail(cmd, "the button " + cmd.args[0] + " is not on screen");
-          return false;
-        }
+        // A button outside every canvas has no place on screen: click it directly.
         button->Click();
         return true;
       }

@@ -5,6 +5,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/MyNote.h"
 #include "game/core/Preload.h"
+#include "game/scenes/GameTemplates.h"
 
 using namespace engine;
 
@@ -13,7 +14,8 @@ namespace PreloadScene {
 void Build() {
   // The game manager's object lives for the launch; what hangs below it lives with it.
   GameObject* managerObject = GameObject::Create("GameManager");
-  managerObject->AddComponent<GameManager>();
+  GameManager* manager = managerObject->AddComponent<GameManager>();
+  manager->buyables = GameTemplates::ShipCatalogue();
 
   GameObject* bar = GameObject::Create("loadProg");
   Image* image = bar->AddComponent<Image>();
