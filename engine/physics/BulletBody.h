@@ -42,6 +42,7 @@ struct Rigidbody::Body {
   bool dead = false;
   std::unique_ptr<Collider::Shape> solid;
   std::vector<std::unique_ptr<Collider::Shape>> triggers;
+  float sweepRadius = 0.0f;  // dynamic bodies with shapes: how far a step may move unswept
   Vector3 scale{1.0f};
   Vector3 lastPosition{0.0f};
   Quaternion lastRotation = IdentityRotation();

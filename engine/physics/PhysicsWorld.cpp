@@ -65,6 +65,7 @@ struct PhysicsWorld::Impl {
   std::vector<Touch> touches;
   std::vector<uint64_t> nextTouching;
   std::vector<PendingEvent> events;
+  std::vector<std::pair<btVector3, btVector3>> fixedBoxes;
   bool anyDead = false;
 
   Impl() { world.setGravity(btVector3(0.0f, kGravity, 0.0f)); }
@@ -114,6 +115,7 @@ struct PhysicsWorld::Impl {
     drop(b.solid);
     b.rb = nullptr;
     b.object = nullptr;
+    b.sweepRadius = 0.0f;
     b.built = false;
   }
 
@@ -284,7 +286,7 @@ struct PhysicsWorld::Impl {
         root->getAabb(btTransform::getIdentity(), lo, hi);
         btVector3 half = (hi - lo) * 0.5f;
         float inner = std::max(std::min({half.x(), half.y(), half.z()}), kMinExtent);
-        body->setCcdMotionThreshold(inner);
+        b.sweepRadius = inner;
         body->setCcdSweptSphereRadius(inner * 0.8f);
       }
     }
@@ -384,6 +386,52 @@ struct PhysicsWorld::Impl {
     if (!rescaled.empty()) {
       for (Body* b : rescaled) MarkDirty(*b);
       Flush();
+    }
+    GuardFastBodies(dt);
+  }
+
+  // A fast body sweeps its step only where something fixed (the ship, a wall) stands in its way,
+  // so a fast meteor cannot pass through the ship between two steps. Sweeping every fast body
+  // against all the others would cost more than the rest of the step.
+  void GuardFastBodies(float dt) {
+    fixedBoxes.clear();
+    for (auto& up : bodies) {
+      Body& b = *up;
+      if (!b.built || b.kind == BodyKind::Dynamic || !b.solid || b.solid->colliders.empty()) continue;
+      btCollisionObject* obj = b.solid->object.get();
+      btVector3 lo, hi;
+      obj->getCollisionShape()->getAabb(obj->getWorldTransform(), lo, hi);
+      if (b.solid->motion) {
+        btTransform next;
+        b.solid->motion->getWorldTransform(next);
+        btVector3 lo2, hi2;
+        obj->getCollisionShape()->getAabb(next, lo2, hi2);
+        lo.setMin(lo2);
+        hi.setMax(hi2);
+      }
+      fixedBoxes.emplace_back(lo, hi);
+    }
+    for (auto& up : bodies) {
+      Body& b = *up;
+      if (!b.built || b.kind != BodyKind::Dynamic || b.sweepRadius <= 0.0f) continue;
+      btRigidBody* r = b.rigid();
+      btVector3 v = r->getLinearVelocity() + (r->getGravity() + r->getTotalForce() * r->getInvMass()) * dt;
+      btVector3 move = v * dt;
+      bool sweep = false;
+      if (!fixedBoxes.empty() && move.length2() > b.sweepRadius * b.sweepRadius) {
+        btVector3 lo, hi;
+        r->getCollisionShape()->getAabb(r->getWorldTransform(), lo, hi);
+        btVector3 sweptLo = lo, sweptHi = hi;
+        sweptLo.setMin(lo + move);
+        sweptHi.setMax(hi + move);
+        for (const auto& box : fixedBoxes) {
+          if (TestAabbAgainstAabb2(sweptLo, sweptHi, box.first, box.second)) {
+            sweep = true;
+            break;
+          }
+        }
+      }
+      r->setCcdMotionThreshold(sweep ? b.sweepRadius : 0.0f);
     }
   }
 

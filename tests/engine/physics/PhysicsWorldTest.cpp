@@ -15,6 +15,14 @@ namespace {
 
 std::vector<std::string> events;
 
+// "m" and 3 give "m3" (built by appending: g++ 12 warns falsely on "m" + std::to_string(3)).
+std::string Named(const char* prefix, int i, const char* suffix = "") {
+  std::string s(prefix);
+  s += std::to_string(i);
+  s += suffix;
+  return s;
+}
+
 // Writes down every contact event its object gets, with the other side's name.
 class ContactLog : public Behaviour {
  public:
@@ -134,7 +142,7 @@ TEST_F(PhysicsWorldTest, ForceModesOverOneStep) {
   int i = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(i);
-    auto* go = Make("pushed" + std::to_string(i), Vector3(10.0f * i, 0, 0));
+    auto* go = Make(Named("pushed", i), Vector3(10.0f * i, 0, 0));
     auto* rb = Body(go, false);
     rb->SetMass(2.0f);
     Sphere(go, 0.5f);  // inertia 2/5 m r^2 = 0.2
@@ -200,6 +208,25 @@ TEST_F(PhysicsWorldTest, KinematicShipEntersStaticTriggerAndIsHitByDynamicBody) 
   // The rock rests on the ship; the kinematic ship stays where code put it.
   EXPECT_EQ(ship->transform().position(), Vector3(10, 0, 0));
   EXPECT_NEAR(rock->transform().position().y, 1.0f, 0.05f);
+}
+
+TEST_F(PhysicsWorldTest, FastMeteorDoesNotPassThroughTheShip) {
+  auto* ship = Make("ship", Vector3(0, 0, 25));
+  Body(ship, false, true);
+  Box(ship, Vector3(2, 0.3f, 2));
+  // A high level's meteor: four units a step, far more than the ship is thick.
+  auto* meteor = Make("Meteor", Vector3(0.3f, 9.0f, 25));
+  auto* rb = Body(meteor, false);
+  Sphere(meteor, 0.25f);
+  rb->SetVelocity(Vector3(0, -200, 0));
+  // Others as fast, in open space, fall on without a sweep.
+  auto* far = Make("far", Vector3(30, 9, 25));
+  Body(far, false)->SetVelocity(Vector3(0, -200, 0));
+  Sphere(far, 0.25f);
+  Steps(6);
+  EXPECT_EQ(events, (std::vector<std::string>{"ship hit Meteor", "Meteor hit ship"}));
+  EXPECT_GT(meteor->transform().position().y, -1.0f);
+  EXPECT_LT(far->transform().position().y, -10.0f);
 }
 
 TEST_F(PhysicsWorldTest, KinematicAgainstStaticSolidIsNoCollision) {
@@ -306,15 +333,15 @@ TEST_F(PhysicsWorldTest, EventsOfOneStepGoOutInColliderCreationOrder) {
   Box(zone, Vector3(40, 1, 4), true);
   const float xs[] = {12.0f, -15.0f, 3.0f, -4.0f, 8.0f, 0.0f};
   for (int i = 0; i < 6; ++i) {
-    auto* go = Make("m" + std::to_string(i), Vector3(xs[i], 0.2f, 0));
+    auto* go = Make(Named("m", i), Vector3(xs[i], 0.2f, 0));
     Body(go, false, true);
     Sphere(go, 0.3f);
   }
   Frame(3);
   std::vector<std::string> expected;
   for (int i = 0; i < 6; ++i) {
-    expected.push_back("zone entered m" + std::to_string(i));
-    expected.push_back("m" + std::to_string(i) + " entered zone");
+    expected.push_back(Named("zone entered m", i));
+    expected.push_back(Named("m", i, " entered zone"));
   }
   EXPECT_EQ(events, expected);
 }
@@ -418,7 +445,7 @@ TEST(PhysicsDeterminismTest, SameSceneTwiceGivesTheSameEventsAndPoses) {
     ground->AddComponent<BoxCollider>()->size = Vector3(30, 1, 30);
     std::vector<GameObject*> rocks;
     for (int i = 0; i < 12; ++i) {
-      auto* go = GameObject::Create("r" + std::to_string(i));
+      auto* go = GameObject::Create(Named("r", i));
       go->AddComponent<ContactLog>();
       go->transform().SetPosition(Vector3((i % 4) * 0.7f, 1.0f + i * 0.9f, (i / 4) * 0.6f));
       go->AddComponent<Rigidbody>();
