@@ -1,0 +1,120 @@
+#include "game/menus/MainMenuManager.h"
+
+#include "engine/platform/Log.h"
+#include "game/ads/BannerAd.h"
+#include "game/ads/RewardedAd.h"
+#include "game/core/C.h"
+#include "game/core/GameManager.h"
+#include "game/core/SceneLoading.h"
+#include "game/core/Statistic.h"
+#include "game/menus/UIManagerMainMenu.h"
+
+using namespace engine;
+
+namespace {
+std::string RemainText(int n) { return "just " + std::to_string(n) + " remain to play without ads"; }
+
+void ShowBanner() {
+  if (GameManager* gm = GameManager::Instance(); gm && gm->BannerAd()) gm->BannerAd()->ShowBannerAd();
+}
+void HideBanner() {
+  if (GameManager* gm = GameManager::Instance(); gm && gm->BannerAd()) gm->BannerAd()->HideBannerAd();
+}
+}  // namespace
+
+void MainMenuManager::OnEnable() {
+  GameManager* gm = GameManager::Instance();
+  if (gm && gm->IsAdmobInitalized() && gm->BannerAd()) gm->BannerAd()->ShowBannerAd();
+  StartRoutine(SetupTopScore());
+  ShowRemoveAdsOffer();
+}
+
+void MainMenuManager::ShowRemoveAdsOffer() {
+  UIManagerMainMenu& ui = UIManagerMainMenu::Instance();
+  int n = GameManager::AddWatchedToRemoveAds();
+  if (n <= 0) {
+    if (Button* b = ui.BTNnAdsWatched()) b->SetInteractable(false);
+    if (Text* t = ui.TMPBtnAdWatched()) t->SetText("no ads");
+    return;
+  }
+  if (Text* t = ui.TMPBtnAdWatched()) t->SetText("Play without ads");
+  if (Text* t = ui.TMPAdsRemain()) t->SetText(RemainText(n));
+  if (Button* b = ui.BTNnAdsWatched()) b->SetInteractable(true);
+}
+
+void MainMenuManager::Update() {
+  if (giveReward) GiveReward();
+}
+
+Routine MainMenuManager::SetupTopScore() {
+  // The records are read by the start-up sequence; the menu may open before that.
+  while (true) {
+    GameManager* gm = GameManager::Instance();
+    if (gm && gm->TopScores()) break;
+    co_await NextFrame();
+  }
+  const TopScores& best = *GameManager::Instance()->TopScores();
+  if (Text* t = UIManagerMainMenu::Instance().TMPTopScore()) {
+    t->SetText("Score " + std::to_string(best.Score) + " " + "Level " + std::to_string(best.Level) + " Meteors " +
+               std::to_string(best.Meteors));
+  }
+}
+
+void MainMenuManager::RemoveAds() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->IsAdmobInitalized()) {
+    Log::Error("ERORR, Admob Not initalized");
+    return;
+  }
+  ::RewardedAd* rewarded = gm->RewardedAd();
+  if (!rewarded || !rewarded->isLoaded) {
+    Log::Error("ERORR, no rewarded add loadet. Try again");
+    return;
+  }
+  HideBanner();
+  // The wrapper keeps these after the menu is gone: they reach the menu only through a Ref.
+  Ref<MainMenuManager> self(this);
+  rewarded->OnAdOpenedDelegate([] {})
+      .OnAdClosedDelegate([] { ShowBanner(); })
+      .OnFaildToLoadDelegate([](services::RewardedAd&, const services::AdFailedToLoadEventArgs&) { ShowBanner(); })
+      .OnFaildToShowDelegate([](services::RewardedAd&, const services::AdErrorEventArgs&) { ShowBanner(); })
+      .OnRewardedDelegate([self](services::RewardedAd&, const services::Reward&) {
+        Log::Info("You Earn now");
+        if (MainMenuManager* menu = self.get()) menu->giveReward = true;
+      });
+  rewarded->ShowAd([](bool shown) {
+    if (!shown) ShowBanner();
+  });
+}
+
+void MainMenuManager::GiveReward() {
+  giveReward = false;
+  Brumlock::Statistic::AddWatchedThisSession += 1;
+  int n = GameManager::AddWatchedToRemoveAds() - 1;
+  GameManager::SetAddWatchedToRemoveAds(n);
+  UIManagerMainMenu& ui = UIManagerMainMenu::Instance();
+  if (n <= 0) {
+    if (::GamePreferences* prefs = GameManager::GamePreferences()) prefs->withAds = false;
+    HideBanner();
+    if (Button* b = ui.BTNnAdsWatched()) b->SetInteractable(false);
+    if (Text* t = ui.TMPBtnAdWatched()) t->SetText("no ads");
+    if (Text* t = ui.TMPAdsRemain()) t->SetText("");
+    return;
+  }
+  if (Text* t = ui.TMPBtnAdWatched()) t->SetText("Play without ads");
+  if (Text* t = ui.TMPAdsRemain()) t->SetText(RemainText(n));
+  ShowBanner();
+}
+
+void MainMenuManager::LoadGameScene(int _hardness) {
+  GameManager::gameMode = static_cast<GameMode>(_hardness);
+  StartRoutine(LoadYourAsyncScene(C::SCENE_Game));
+}
+
+void MainMenuManager::LoadBuyablesScene() { StartRoutine(LoadYourAsyncScene(C::SCENE_BUYABLES)); }
+
+void MainMenuManager::LoadSettingsScene() { StartRoutine(LoadYourAsyncScene(C::SCENE_SETTINGS)); }
+
+Routine MainMenuManager::LoadYourAsyncScene(std::string _scene) {
+  return SceneLoading::LoadYourAsyncScene(std::move(_scene), UIManagerMainMenu::Instance().Loadbar());
+}
