@@ -5,7 +5,7 @@ ASAN_BUILD ?= build/asan
 FUZZ_BUILD ?= build/fuzz
 CMAKE_FLAGS ?=
 
-.PHONY: deps build build-asan play test test-release test-asan bench fuzz clean
+.PHONY: deps build build-asan build-fuzz play test test-release test-asan test-fuzz bench fuzz clean
 
 deps:
 	@bash scripts/deps.sh
@@ -17,11 +17,19 @@ $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DUFOCAT_SANITIZE=ON \
 	  -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14 $(CMAKE_FLAGS)
 
+# The fuzz targets need clang and libFuzzer: a build of their own, with the sanitizers.
+$(FUZZ_BUILD)/build.ninja:
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUFOCAT_FUZZ=ON -DUFOCAT_SANITIZE=ON \
+	  -DUFOCAT_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14 $(CMAKE_FLAGS)
+
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 build-asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+build-fuzz: deps $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) --target fuzz_targets -j $(JOBS)
 
 play: build
 	$(BUILD)/ufocat $(ARGS)
@@ -33,12 +41,27 @@ test-asan: build-asan
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest -j $(JOBS) --output-on-failure --timeout 900
 
+# A few seconds of each fuzz target over its seed corpus.
+test-fuzz: build-fuzz
+	cd $(FUZZ_BUILD) && ctest -L fuzz --output-on-failure --timeout 300
+
 test: deps
 	$(MAKE) test-release
 	$(MAKE) test-asan
+	$(MAKE) test-fuzz
 
 bench: build
 	$(BUILD)/bench/ufocat_bench --benchmark_min_time=0.2
+
+# Each fuzz target for FUZZ_SECONDS (60 s); what it finds stays in $(FUZZ_BUILD)/corpus.
+FUZZ_TARGETS = fuzz_protected_reads fuzz_string_array fuzz_records
+FUZZ_SECONDS ?= 60
+fuzz: build-fuzz
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t && \
+	  $(FUZZ_BUILD)/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	    $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || exit 1; \
+	done
 
 clean:
 	rm -rf build

@@ -104,6 +104,8 @@ std::string ToUtf8(std::u16string_view s) {
   }
   return out;
 }
+// Text as UTF-8 holds it: broken sequences become U+FFFD.
+std::string Mend(std::string_view s) { return ToUtf8(ToUtf16(s)); }
 }  // namespace
 
 void EncryptedPrefs::SetKeys() {
@@ -156,8 +158,8 @@ std::string EncryptedPrefs::Decrypt(const std::string& _s) {
     if (c == ' ') c = '+';
   }
   try {
-    return PrefsCrypto::DesCbcDecrypt(PrefsCrypto::Base64Decode(text), buildconfig::kCipherKey,
-                                      buildconfig::kCipherIv);
+    return Mend(PrefsCrypto::DesCbcDecrypt(PrefsCrypto::Base64Decode(text), buildconfig::kCipherKey,
+                                           buildconfig::kCipherIv));
   } catch (const std::exception& e) {
     std::throw_with_nested(EncryptedPrefsError(e.what()));
   }
@@ -205,14 +207,16 @@ bool EncryptedPrefs::SetStringArray(const std::string& key, const std::vector<st
       Log::Error("Can't save null entries in the string array when setting " + key);
       return false;
     }
-    size_t length = ToUtf16(*element).size();
+    // Mended first, so that broken bytes at the end of one element cannot join the next.
+    std::u16string units = ToUtf16(*element);
+    size_t length = units.size();
     if (length >= 256) {
       Log::Error("Strings cannot be longer than 255 characters when setting " + key);
       return false;
     }
     header[static_cast<size_t>(idx)] = static_cast<char>(length);
     ++idx;
-    joined += *element;
+    joined += ToUtf8(units);
   }
   try {
     SetString(key, PrefsCrypto::Base64Encode(header) + "|" + joined);

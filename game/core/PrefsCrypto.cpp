@@ -4,7 +4,6 @@
 #include <cryptopp/base64.h>
 #include <cryptopp/des.h>
 #include <cryptopp/filters.h>
-#include <cryptopp/hex.h>
 #include <cryptopp/md5.h>
 #include <cryptopp/modes.h>
 
@@ -26,39 +25,60 @@ bool IsBase64Char(char c) {
 }  // namespace
 
 std::string Md5Hex(std::string_view bytes) {
-  std::string out;
-  CryptoPP::Weak::MD5 md5;
-  CryptoPP::StringSource(Bytes(bytes), bytes.size(), true,
-                         new CryptoPP::HashFilter(md5, new CryptoPP::HexEncoder(new CryptoPP::StringSink(out), false)));
+  CryptoPP::byte digest[CryptoPP::Weak::MD5::DIGESTSIZE];
+  CryptoPP::Weak::MD5().CalculateDigest(digest, Bytes(bytes), bytes.size());
+  static const char* digits = "0123456789abcdef";
+  std::string out(2 * sizeof digest, '0');
+  for (size_t i = 0; i < sizeof digest; ++i) {
+    out[2 * i] = digits[digest[i] >> 4];
+    out[2 * i + 1] = digits[digest[i] & 15];
+  }
   return out;
 }
 
-std::string DesCbcEncrypt(std::string_view plain, std::string_view key, std::string_view iv) {
+namespace {
+// The key schedule costs more than a short record's cipher: it is made once per key and IV and
+// only the chaining is reset for each text.
+template <class Mode>
+Mode& Cipher(std::string_view key, std::string_view iv) {
   CheckBlock(key, "key");
   CheckBlock(iv, "initialisation vector");
-  CryptoPP::CBC_Mode<CryptoPP::DES>::Encryption enc(Bytes(key), key.size(), Bytes(iv));
+  static Mode mode;
+  static std::string madeFor;
+  std::string wanted = std::string(key) + std::string(iv);
+  if (madeFor != wanted) {
+    mode.SetKeyWithIV(Bytes(key), key.size(), Bytes(iv));
+    madeFor = wanted;
+  } else {
+    mode.Resynchronize(Bytes(iv));
+  }
+  return mode;
+}
+
+std::string Run(CryptoPP::StreamTransformation& mode, std::string_view in) {
   std::string out;
-  CryptoPP::StringSource(Bytes(plain), plain.size(), true,
-                         new CryptoPP::StreamTransformationFilter(enc, new CryptoPP::StringSink(out),
-                                                                  CryptoPP::BlockPaddingSchemeDef::PKCS_PADDING));
+  CryptoPP::StreamTransformationFilter filter(mode, new CryptoPP::StringSink(out),
+                                              CryptoPP::BlockPaddingSchemeDef::PKCS_PADDING);
+  filter.Put(Bytes(in), in.size());
+  filter.MessageEnd();
   return out;
+}
+}  // namespace
+
+std::string DesCbcEncrypt(std::string_view plain, std::string_view key, std::string_view iv) {
+  return Run(Cipher<CryptoPP::CBC_Mode<CryptoPP::DES>::Encryption>(key, iv), plain);
 }
 
 std::string DesCbcDecrypt(std::string_view cipher, std::string_view key, std::string_view iv) {
-  CheckBlock(key, "key");
-  CheckBlock(iv, "initialisation vector");
-  CryptoPP::CBC_Mode<CryptoPP::DES>::Decryption dec(Bytes(key), key.size(), Bytes(iv));
-  std::string out;
-  CryptoPP::StringSource(Bytes(cipher), cipher.size(), true,
-                         new CryptoPP::StreamTransformationFilter(dec, new CryptoPP::StringSink(out),
-                                                                  CryptoPP::BlockPaddingSchemeDef::PKCS_PADDING));
-  return out;
+  return Run(Cipher<CryptoPP::CBC_Mode<CryptoPP::DES>::Decryption>(key, iv), cipher);
 }
 
 std::string Base64Encode(std::string_view bytes) {
-  std::string out;
-  CryptoPP::StringSource(Bytes(bytes), bytes.size(), true,
-                         new CryptoPP::Base64Encoder(new CryptoPP::StringSink(out), false));
+  CryptoPP::Base64Encoder encoder(nullptr, false);
+  encoder.Put(Bytes(bytes), bytes.size());
+  encoder.MessageEnd();
+  std::string out(static_cast<size_t>(encoder.MaxRetrievable()), '\0');
+  encoder.Get(reinterpret_cast<CryptoPP::byte*>(out.data()), out.size());
   return out;
 }
 
@@ -74,8 +94,11 @@ std::string Base64Decode(std::string_view text) {
       throw std::invalid_argument("The input is not a valid Base-64 string: it contains a non-base 64 character");
     }
   }
-  std::string out;
-  CryptoPP::StringSource(Bytes(text), text.size(), true, new CryptoPP::Base64Decoder(new CryptoPP::StringSink(out)));
+  CryptoPP::Base64Decoder decoder;
+  decoder.Put(Bytes(text), text.size());
+  decoder.MessageEnd();
+  std::string out(static_cast<size_t>(decoder.MaxRetrievable()), '\0');
+  decoder.Get(reinterpret_cast<CryptoPP::byte*>(out.data()), out.size());
   return out;
 }
 

@@ -229,6 +229,12 @@ TEST_F(EncryptedPrefsTest, StringArraysRoundTrip) {
   EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(EncryptedPrefsTest, BrokenUtf8InAnElementIsMendedBeforeItCanJoinTheNext) {
+  // Apart, "\xE2\x82" and "\xAC" are three broken bytes; joined they would be one euro sign.
+  ASSERT_TRUE(EncryptedPrefs::SetStringArray("arr", std::vector<std::string>{"\xE2\x82", "\xAC", "ok"}));
+  EXPECT_EQ(EncryptedPrefs::GetStringArray("arr"), (std::vector<std::string>{"\uFFFD\uFFFD", "\uFFFD", "ok"}));
+}
+
 TEST_F(EncryptedPrefsTest, StringArrayStoredForm) {
   ReleaseManager::UseEncryptedPrefs = false;
   ASSERT_TRUE(EncryptedPrefs::SetStringArray("empty", std::vector<std::string>{}));
