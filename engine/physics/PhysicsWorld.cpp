@@ -32,6 +32,9 @@ float MaxAbs(const Vector3& v) { return std::max({std::fabs(v.x), std::fabs(v.y)
 constexpr float kMinExtent = 1e-4f;
 // Hulls keep a thin skin only, so a ship touches where its outline is.
 constexpr float kHullMargin = 0.01f;
+// A pair starts touching at distance 0 and stops beyond this gap, so a resting contact that
+// jitters by a hair does not begin again every other step.
+constexpr float kKeepTouching = 0.01f;
 
 // A pair of colliders touching after a step, keyed by their creation order.
 struct Touch {
@@ -40,6 +43,7 @@ struct Touch {
   Collider* second;
   Vector3 pointSum;
   int points;
+  float minDistance;
 };
 
 struct PendingEvent {
@@ -473,11 +477,13 @@ struct PhysicsWorld::Impl {
     return a.body->kind == BodyKind::Dynamic || b.body->kind == BodyKind::Dynamic;
   }
 
-  void AddTouch(Collider* x, Collider* y, const Vector3& point) {
+  void AddTouch(Collider* x, Collider* y, const Vector3& pointSum, int points, float distance) {
     if (x->serial() > y->serial()) std::swap(x, y);
     uint64_t key = (static_cast<uint64_t>(x->serial()) << 32) | y->serial();
-    touches.push_back({key, x, y, point, 1});
+    touches.push_back({key, x, y, pointSum, points, distance});
   }
+
+  bool WasTouching(uint64_t key) const { return std::binary_search(touching.begin(), touching.end(), key); }
 
   void CollectBegins() {
     touches.clear();
@@ -490,13 +496,23 @@ struct PhysicsWorld::Impl {
       auto* pb = static_cast<Part*>(m->getBody1()->getUserPointer());
       if (!pa || !pb || !Counts(*pa, *pb)) continue;
       bool single = pa->colliders.size() == 1 && pb->colliders.size() == 1;
+      Vector3 sum(0.0f);
+      int count = 0;
+      float nearest = kKeepTouching;
       for (int j = 0; j < np; ++j) {
         const btManifoldPoint& pt = m->getContactPoint(j);
-        if (pt.getDistance() > 0.0f) continue;
+        float d = pt.getDistance();
+        if (d > kKeepTouching) continue;
         Vector3 point = FromBullet((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-        AddTouch(pa->ColliderAt(pt.m_index0), pb->ColliderAt(pt.m_index1), point);
-        if (single) break;
+        if (single) {
+          sum += point;
+          ++count;
+          nearest = std::min(nearest, d);
+        } else {
+          AddTouch(pa->ColliderAt(pt.m_index0), pb->ColliderAt(pt.m_index1), point, 1, d);
+        }
       }
+      if (single && count > 0) AddTouch(pa->colliders[0], pb->colliders[0], sum, count, nearest);
     }
     std::sort(touches.begin(), touches.end(), [](const Touch& a, const Touch& b) { return a.key < b.key; });
     // One entry per pair, its contact point the mean of its points.
@@ -504,7 +520,8 @@ struct PhysicsWorld::Impl {
     for (size_t i = 0; i < touches.size(); ++i) {
       if (out > 0 && touches[out - 1].key == touches[i].key) {
         touches[out - 1].pointSum += touches[i].pointSum;
-        touches[out - 1].points += 1;
+        touches[out - 1].points += touches[i].points;
+        touches[out - 1].minDistance = std::min(touches[out - 1].minDistance, touches[i].minDistance);
       } else {
         touches[out++] = touches[i];
       }
@@ -513,11 +530,11 @@ struct PhysicsWorld::Impl {
 
     events.clear();
     nextTouching.clear();
-    size_t k = 0;
     for (const Touch& tch : touches) {
+      bool was = WasTouching(tch.key);
+      if (tch.minDistance > (was ? kKeepTouching : 0.0f)) continue;
       nextTouching.push_back(tch.key);
-      while (k < touching.size() && touching[k] < tch.key) ++k;
-      if (k < touching.size() && touching[k] == tch.key) continue;  // still touching
+      if (was) continue;
       bool trigger = tch.first->isTrigger() || tch.second->isTrigger();
       events.push_back({Ref<Collider>(tch.first), Ref<Collider>(tch.second), trigger,
                         tch.pointSum / static_cast<float>(tch.points)});

@@ -257,6 +257,21 @@ TEST_F(PhysicsWorldTest, CollisionBeginIsReportedOncePerBegin) {
   EXPECT_EQ(events.size(), 4u);
 }
 
+TEST_F(PhysicsWorldTest, BallRidingAMovingPlatformBeginsOnce) {
+  auto* deck = Make("deck", Vector3(0, 0, 0));
+  Body(deck, false, true);
+  Box(deck, Vector3(30, 0.5f, 4));
+  auto* ball = Make("ball", Vector3(0, 1.5f, 0));
+  Body(ball);
+  Sphere(ball, 0.5f);
+  for (int f = 0; f < 240; ++f) {
+    // The deck sways and bobs under the ball, as the ship does under the player's finger.
+    deck->transform().SetPosition(Vector3(std::sin(f * 0.05f) * 2.0f, std::sin(f * 0.11f) * 0.05f, 0));
+    Frame();
+  }
+  EXPECT_EQ(events, (std::vector<std::string>{"deck hit ball", "ball hit deck"}));
+}
+
 TEST_F(PhysicsWorldTest, TriggerReachesBothSidesAndDynamicTriggerBodies) {
   // A falling ball with a trigger collider crosses a static solid slab and a static trigger.
   auto* slab = Make("slab", Vector3(0, 0, 0));
