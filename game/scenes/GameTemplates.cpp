@@ -66,6 +66,7 @@ void BuildShip(GameObject& root, const ShipLook& look) {
   ufo->AdjustColliderXMinus = 0.0f;
   ufo->AdjustColliderXPlus = 0.0f;
   ufo->endOfPathInstruction = EndOfPathInstruction::Stop;
+  ufo->MoveInSpeed = 8.0f;  // lands inside the three-second countdown
   ufo->isDummy = false;
   ufo->cat = cat;
   ufo->audioSource = voice;

@@ -16,12 +16,14 @@
 #include "game/gameplay/Autoplay.h"
 #include "game/gameplay/PlayManager.h"
 #include "game/gameplay/UIManagerPlay.h"
+#include "game/scenes/GameTemplates.h"
 #include "tests/scenario/ScenarioFixture.h"
 
 class PlayFixture : public ScenarioFixture {
  protected:
   // False when the game did not reach the play scene.
   bool BootToGame(GameMode mode, Options options = {}, const std::string& script = "") {
+    Autoplay::SetEnabled(false);
     if (!Start(script, options)) return false;
     engine::Engine& e = app().engine();
     if (!engine::PhysicsWorld::Current()) engine::PhysicsWorld::Install(e);
@@ -29,9 +31,13 @@ class PlayFixture : public ScenarioFixture {
     Autoplay::Install(e);
     if (!FramesUntil([] { return engine::SceneManager::Current().activeSceneName() == "MainMenu"; }, 600)) return false;
     Frames(2);  // the game manager's start-up sequence has run
+    // The ship catalogue, as the Preload scene hands it to the game manager.
+    if (GameManager* gm = GameManager::Instance(); gm && gm->Buyables().empty()) gm->buyables = GameTemplates::ShipCatalogue();
     GameManager::gameMode = mode;
     engine::SceneManager::Current().LoadSceneAsync("Game");
-    return FramesUntil([] { return engine::SceneManager::Current().activeSceneName() == "Game"; }, 10);
+    if (!FramesUntil([] { return engine::SceneManager::Current().activeSceneName() == "Game"; }, 10)) return false;
+    Frames(1);  // the scene's start
+    return true;
   }
 
   void Frames(int n) {
