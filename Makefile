@@ -43,7 +43,7 @@ test-asan: build-asan
 
 # A few seconds of each fuzz target over its seed corpus.
 test-fuzz: build-fuzz
-	cd $(FUZZ_BUILD) && ctest -L fuzz --output-on-failure --timeout 300
+	cd $(FUZZ_BUILD) && ctest -j $(JOBS) -L fuzz --output-on-failure --timeout 300
 
 test: deps
 	$(MAKE) test-release
