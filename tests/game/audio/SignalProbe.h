@@ -2,6 +2,7 @@
 // Measurements on recorded or synthesized sound: level, dominant frequency, voice pitch.
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <vector>
 
@@ -27,32 +28,53 @@ inline double Rms(const std::vector<float>& s) {
   return std::sqrt(sum / static_cast<double>(s.size()));
 }
 
-// Power at one frequency (Goertzel over a Hann window).
-inline double PowerAt(const std::vector<float>& s, int rate, double hz) {
-  double w = 2.0 * M_PI * hz / rate, c = 2.0 * std::cos(w);
-  double s1 = 0.0, s2 = 0.0;
-  size_t n = s.size();
+// Magnitudes of the spectrum of a Hann-windowed stretch, zero-padded to `size` (a power of two).
+inline std::vector<double> Spectrum(const std::vector<float>& s, size_t size) {
+  std::vector<std::complex<double>> x(size);
+  size_t n = std::min(s.size(), size);
   for (size_t i = 0; i < n; ++i) {
-    double hann = 0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / static_cast<double>(n - 1));
-    double s0 = s[i] * hann + c * s1 - s2;
-    s2 = s1;
-    s1 = s0;
+    double hann = n > 1 ? 0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / static_cast<double>(n - 1)) : 1.0;
+    x[i] = s[i] * hann;
   }
-  return s1 * s1 + s2 * s2 - c * s1 * s2;
+  // Iterative radix-2 FFT.
+  for (size_t i = 1, j = 0; i < size; ++i) {
+    size_t bit = size >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(x[i], x[j]);
+  }
+  for (size_t len = 2; len <= size; len <<= 1) {
+    std::complex<double> w(std::cos(-2.0 * M_PI / static_cast<double>(len)), std::sin(-2.0 * M_PI / static_cast<double>(len)));
+    for (size_t i = 0; i < size; i += len) {
+      std::complex<double> wk(1.0, 0.0);
+      for (size_t k = 0; k < len / 2; ++k) {
+        auto u = x[i + k], v = x[i + k + len / 2] * wk;
+        x[i + k] = u + v;
+        x[i + k + len / 2] = u - v;
+        wk *= w;
+      }
+    }
+  }
+  std::vector<double> mag(size / 2);
+  for (size_t i = 0; i < size / 2; ++i) mag[i] = std::abs(x[i]);
+  return mag;
 }
 
-// The strongest frequency between lo and hi, found on a coarse grid and then refined.
+// The strongest frequency between lo and hi.
 inline double DominantFrequency(const std::vector<float>& s, int rate, double lo, double hi) {
-  auto best = [&](double from, double to, double step) {
-    double top = -1.0, at = from;
-    for (double f = from; f <= to; f += step) {
-      double p = PowerAt(s, rate, f);
-      if (p > top) top = p, at = f;
-    }
-    return at;
-  };
-  double coarse = best(lo, hi, 10.0);
-  return best(coarse - 10.0, coarse + 10.0, 0.5);
+  size_t size = 1;
+  while (size < 4 * s.size()) size <<= 1;  // padding: finer bins to read the peak from
+  auto mag = Spectrum(s, size);
+  double binHz = static_cast<double>(rate) / static_cast<double>(size);
+  size_t a = static_cast<size_t>(lo / binHz), b = std::min(mag.size() - 2, static_cast<size_t>(hi / binHz));
+  size_t top = std::max<size_t>(a, 1);
+  for (size_t i = top; i <= b; ++i) {
+    if (mag[i] > mag[top]) top = i;
+  }
+  // Parabola through the peak and its neighbours.
+  double l = mag[top - 1], c = mag[top], r = mag[top + 1];
+  double shift = (l - 2.0 * c + r) != 0.0 ? 0.5 * (l - r) / (l - 2.0 * c + r) : 0.0;
+  return (static_cast<double>(top) + shift) * binHz;
 }
 
 // Fundamental frequency of a voiced stretch by autocorrelation: the shortest lag whose peak is
