@@ -9,6 +9,7 @@
 #include "engine/platform/Trace.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Time.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
@@ -27,6 +28,7 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {}
 GameApp::~GameApp() {
   TraceEvent("end").Send();
   engine_.reset();
+  AudioSystem::Shutdown();
   Trace::Close();
 }
 
@@ -77,6 +79,7 @@ bool GameApp::Init(std::string& error) {
       sandbox_->Configure(options_.adsConfig, "--ads");
     }
   }
+  AudioSystem::Init(options_.headless);
   engine_ = std::make_unique<Engine>(*clock_);
   InstallSubsystems();
   if (script) script_ = std::make_unique<ScriptRunner>(std::move(*script), MakeHooks());

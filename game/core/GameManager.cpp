@@ -5,6 +5,7 @@
 #include "game/ads/AdBuilder.h"
 #include "game/ads/AdsWanted.h"
 #include "game/core/GameRecords.h"
+#include "game/audio/Sound.h"
 #include "game/core/Statistic.h"
 #include "services/ads/MobileAds.h"
 #include "services/appservices/AppServices.h"
@@ -87,4 +88,17 @@ void GameManager::InitAdMob() {
     gm->rewardedAd->SetupARewardedAd();
     gm->isAdmobInitalized = true;
   });
+}
+
+::Sound* GameManager::Sound() const { return sound.get(); }
+
+void GameManager::ApplyVolumes(float sfxDb, float ambienceDb) {
+  if (::Sound* s = Sound()) {
+    s->ChangeMainSfxVolume(sfxDb);
+    s->ChangeMainAmbienceVolume(ambienceDb);
+  }
+}
+
+void GameManager::PlayMainMenuAmbience() {
+  if (::Sound* s = Sound()) s->PlayPlayable(PlayableId::AMBMainMenuSound, nullptr, 1.0f);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/runtime/GameObject.h"
 #include "engine/ui/Image.h"
+#include "game/audio/SoundSetup.h"
 #include "game/core/GameManager.h"
 #include "game/core/MyNote.h"
 #include "game/core/Preload.h"
@@ -16,6 +17,7 @@ void Build() {
   GameObject* managerObject = GameObject::Create("GameManager");
   GameManager* manager = managerObject->AddComponent<GameManager>();
   manager->buyables = GameTemplates::ShipCatalogue();
+  manager->sound = SoundSetup::AddTo(*managerObject);
 
   GameObject* bar = GameObject::Create("loadProg");
   Image* image = bar->AddComponent<Image>();
