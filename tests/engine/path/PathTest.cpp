@@ -106,6 +106,21 @@ TEST(VertexPathTest, RotationFacesAlongThePathWithWorldUp) {
   EXPECT_NEAR(glm::length(r), 1.0f, 1e-5f);
 }
 
+TEST(VertexPathTest, CurveThroughAnchorsPassesEachAnchor) {
+  std::vector<Vector3> anchors = {{-3, -17, 25}, {2.5f, -9, 25}, {-1, -3, 25}, {0, 1.5f, 25}};
+  BezierPath curve = BezierPath::ThroughAnchors(anchors);
+  ASSERT_EQ(curve.NumAnchors(), 4);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(curve.GetPoint(3 * k), anchors[k]);
+  VertexPath path(curve, 0.1f);
+  EXPECT_EQ(path.GetPoint(path.NumPoints() - 1), anchors.back());
+  // Smooth: no turn between neighbouring gaps is sharp.
+  for (int i = 1; i + 1 < path.NumPoints(); ++i) {
+    Vector3 a = glm::normalize(path.GetPoint(i) - path.GetPoint(i - 1));
+    Vector3 b = glm::normalize(path.GetPoint(i + 1) - path.GetPoint(i));
+    EXPECT_GT(glm::dot(a, b), 0.95f) << i;
+  }
+}
+
 TEST(VertexPathTest, DegenerateCurvesAnswerWithoutCrashing) {
   VertexPath empty(BezierPath{}, 0.1f);
   EXPECT_EQ(empty.NumPoints(), 0);
