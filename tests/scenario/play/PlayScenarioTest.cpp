@@ -298,9 +298,9 @@ TEST_F(PlayScene, APauseInTheFrameAWaitEndsStopsNothing) {
       if (go->CompareTag("weener_tag")) weeners.insert({go->slot(), go->generation()});
     }
     return false;
-  }, 60 * 6);
+  }, 60 * 12);
   EXPECT_EQ(GameManager::gameState, GameState::Play);
-  EXPECT_GE(pm().level, level + 2) << "the stopwatch goes on";
+  EXPECT_GE(pm().level, level + 5) << "the stopwatch goes on";
   EXPECT_GT(pm().score, score) << "the score goes on";
   EXPECT_GE(meteors.size(), 4u) << "the meteor spawner goes on";
   EXPECT_GE(weeners.size(), 2u) << "the weener spawner goes on";
