@@ -47,6 +47,7 @@ struct Touch {
 };
 
 struct PendingEvent {
+  uint64_t key;
   Ref<Collider> first;
   Ref<Collider> second;
   bool trigger;
@@ -70,6 +71,14 @@ struct PhysicsWorld::Impl {
   std::vector<uint64_t> nextTouching;
   std::vector<PendingEvent> events;
   std::vector<std::pair<btVector3, btVector3>> fixedBoxes;
+  // Triggers a fast body may fly through within one step, with its pose before the step.
+  struct Crossing {
+    Body* body;
+    Part* trigger;
+    btTransform from;
+  };
+  std::vector<Part*> fixedTriggers;
+  std::vector<Crossing> crossings;
   bool anyDead = false;
 
   Impl() { world.setGravity(btVector3(0.0f, kGravity, 0.0f)); }
@@ -399,9 +408,13 @@ struct PhysicsWorld::Impl {
   // against all the others would cost more than the rest of the step.
   void GuardFastBodies(float dt) {
     fixedBoxes.clear();
+    fixedTriggers.clear();
+    crossings.clear();
     for (auto& up : bodies) {
       Body& b = *up;
-      if (!b.built || b.kind == BodyKind::Dynamic || !b.solid || b.solid->colliders.empty()) continue;
+      if (!b.built || b.kind == BodyKind::Dynamic) continue;
+      for (auto& trig : b.triggers) fixedTriggers.push_back(trig.get());
+      if (!b.solid || b.solid->colliders.empty()) continue;
       btCollisionObject* obj = b.solid->object.get();
       btVector3 lo, hi;
       obj->getCollisionShape()->getAabb(obj->getWorldTransform(), lo, hi);
@@ -422,7 +435,7 @@ struct PhysicsWorld::Impl {
       btVector3 v = r->getLinearVelocity() + (r->getGravity() + r->getTotalForce() * r->getInvMass()) * dt;
       btVector3 move = v * dt;
       bool sweep = false;
-      if (!fixedBoxes.empty() && move.length2() > b.sweepRadius * b.sweepRadius) {
+      if (move.length2() > b.sweepRadius * b.sweepRadius) {
         btVector3 lo, hi;
         r->getCollisionShape()->getAabb(r->getWorldTransform(), lo, hi);
         btVector3 sweptLo = lo, sweptHi = hi;
@@ -434,9 +447,60 @@ struct PhysicsWorld::Impl {
             break;
           }
         }
+        for (Part* trig : fixedTriggers) {
+          btVector3 tlo, thi;
+          trig->object->getCollisionShape()->getAabb(trig->object->getWorldTransform(), tlo, thi);
+          if (TestAabbAgainstAabb2(sweptLo, sweptHi, tlo, thi)) {
+            crossings.push_back({&b, trig, r->getWorldTransform()});
+          }
+        }
       }
       r->setCcdMotionThreshold(sweep ? b.sweepRadius : 0.0f);
     }
+  }
+
+  // A fast body that went right through a trigger between two steps, touching it at neither
+  // pose, still enters it (a meteor at a high level crossing the passing volume).
+  void AddCrossings() {
+    for (const Crossing& c : crossings) {
+      Body& b = *c.body;
+      if (!b.built || !b.solid || b.solid->colliders.empty()) continue;
+      Collider* mover = b.solid->colliders.front();
+      Collider* gate = c.trigger->colliders.front();
+      Collider* x = mover;
+      Collider* y = gate;
+      if (x->serial() > y->serial()) std::swap(x, y);
+      uint64_t key = (static_cast<uint64_t>(x->serial()) << 32) | y->serial();
+      if (WasTouching(key)) continue;
+      btRigidBody* r = b.rigid();
+      const btTransform& to = r->getWorldTransform();
+      btCollisionObject* gateObject = c.trigger->object.get();
+      btVector3 lo, hi, glo, ghi;
+      r->getCollisionShape()->getAabb(to, lo, hi);
+      gateObject->getCollisionShape()->getAabb(gateObject->getWorldTransform(), glo, ghi);
+      if (TestAabbAgainstAabb2(lo, hi, glo, ghi)) continue;  // still in it: the next step sees it
+      // A compound casts as its bounding ball.
+      const btCollisionShape* shape = r->getCollisionShape();
+      btTransform from = c.from;
+      btTransform end = to;
+      btVector3 center(0.0f, 0.0f, 0.0f);
+      btScalar radius = 0.5f;
+      if (!shape->isConvex()) {
+        shape->getBoundingSphere(center, radius);
+        from.setOrigin(from * center);
+        end.setOrigin(to * center);
+      }
+      btSphereShape ball(radius);
+      const btConvexShape* cast = shape->isConvex() ? static_cast<const btConvexShape*>(shape) : &ball;
+      btCollisionWorld::ClosestConvexResultCallback hit(from.getOrigin(), end.getOrigin());
+      btCollisionWorld::objectQuerySingle(cast, from, end, gateObject, gateObject->getCollisionShape(),
+                                          gateObject->getWorldTransform(), hit, 0.0f);
+      if (!hit.hasHit()) continue;
+      Vector3 point = FromBullet(hit.m_hitPointWorld);
+      events.push_back({key, Ref<Collider>(x), Ref<Collider>(y), true, point});
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const PendingEvent& a, const PendingEvent& b) { return a.key < b.key; });
   }
 
   // The pushes that wait for this step.
@@ -536,10 +600,11 @@ struct PhysicsWorld::Impl {
       nextTouching.push_back(tch.key);
       if (was) continue;
       bool trigger = tch.first->isTrigger() || tch.second->isTrigger();
-      events.push_back({Ref<Collider>(tch.first), Ref<Collider>(tch.second), trigger,
+      events.push_back({tch.key, Ref<Collider>(tch.first), Ref<Collider>(tch.second), trigger,
                         tch.pointSum / static_cast<float>(tch.points)});
     }
     touching.swap(nextTouching);
+    if (!crossings.empty()) AddCrossings();
   }
 
   static Vector3 VelocityOf(Rigidbody* rb) { return rb ? rb->velocity() : Vector3(0.0f); }

@@ -229,6 +229,23 @@ TEST_F(PhysicsWorldTest, FastMeteorDoesNotPassThroughTheShip) {
   EXPECT_LT(far->transform().position().y, -10.0f);
 }
 
+TEST_F(PhysicsWorldTest, FastMeteorCrossingAThinTriggerStillEntersItOnce) {
+  auto* gate = Make("gate", Vector3(0, 0, 25));
+  Box(gate, Vector3(40, 0.5f, 4), true);
+  // Four units a step: it is above the gate at one step and below it at the next.
+  auto* meteor = Make("Meteor", Vector3(0, 9.0f, 25));
+  Body(meteor, false)->SetVelocity(Vector3(0, -200, 0));
+  Sphere(meteor, 0.25f);
+  // A slow one enters by touching, and only once.
+  auto* slow = Make("slow", Vector3(5, 1.0f, 25));
+  Body(slow, false)->SetVelocity(Vector3(0, -5, 0));
+  Sphere(slow, 0.25f);
+  Steps(30);
+  EXPECT_LT(meteor->transform().position().y, -50.0f);
+  EXPECT_EQ(events, (std::vector<std::string>{"gate entered Meteor", "Meteor entered gate", "gate entered slow",
+                                              "slow entered gate"}));
+}
+
 TEST_F(PhysicsWorldTest, KinematicAgainstStaticSolidIsNoCollision) {
   auto* wall = Make("wall", Vector3(0, 0, 0));
   Box(wall, Vector3(1, 1, 1));
