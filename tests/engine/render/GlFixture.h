@@ -21,7 +21,7 @@ class GlFixture : public EngineFixture {
     EngineFixture::SetUp();
     window_ = std::make_unique<engine::DesktopWindow>();
     std::string error;
-    if (!window_->Open("render test", 108, 192, error)) {
+    if (!window_->Open("render test", windowWidth, windowHeight, error)) {
       window_.reset();
       GTEST_SKIP() << "no GL window here: " << error;
     }
@@ -61,5 +61,7 @@ class GlFixture : public EngineFixture {
     return p;
   }
 
+  int windowWidth = 108;
+  int windowHeight = 192;
   std::unique_ptr<engine::DesktopWindow> window_;
 };
