@@ -26,16 +26,33 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/ads/RewardedAd.h"
 #include "game/core/GameManager.h"
 #include "game/core/ReleaseManager.h"
 #include "game/scenes/SceneConfig.h"
-#include "game/shop/ShopCatalogue.h"
 #include "services/ads/MobileAds.h"
 #include "services/ads/SandboxAds.h"
 #include "services/appservices/AppServices.h"
+
+// The catalogue the tests shop from: the orange ship owned, two for sale. No object templates:
+// the screens never make a ship.
+inline std::vector<Buyable> TestCatalogue() {
+  auto entry = [](BuyableId id, Holding holding, float price) {
+    Buyable b;
+    b.buyableId = id;
+    b.BuyableType = BuyableType::Ship;
+    b.ProductType = ProductType::NonConsumable;
+    b.holding = holding;
+    b.price = price;
+    b.name = ToString(id);
+    return b;
+  };
+  return {entry(BuyableId::orange_ship, Holding::Own, 0.0f), entry(BuyableId::watermelon_ship, Holding::No, 500.0f),
+          entry(BuyableId::banana_ship, Holding::No, 1000.0f)};
+}
 
 class ScreenFixture : public ::testing::Test {
  protected:
@@ -58,7 +75,7 @@ class ScreenFixture : public ::testing::Test {
     sandbox->Configure("latency=100 length=1000", "test");
     services::MobileAds::SetService(sandbox);
     engine_ = std::make_unique<engine::Engine>(clock);
-    engine::EventSystem::Install(*engine_);
+    engine::UiSystem::Install(*engine_);
     engine_->AddPlatformEventsHook([this] {
       auto pending = std::move(input_);
       input_.clear();
@@ -197,7 +214,7 @@ class ScreenFixture : public ::testing::Test {
 
   engine::VirtualClock clock;
   std::shared_ptr<services::SandboxAds> sandbox;
-  std::vector<Buyable> catalogue = ShopCatalogue::Entries();
+  std::vector<Buyable> catalogue = TestCatalogue();
   std::vector<std::string> errors;
   std::vector<std::string> infos;
 

@@ -49,7 +49,7 @@ TEST_F(BuyablesTest, FirstVisitStoresEveryEntryAndGivesEachItemItsState) {
 }
 
 TEST_F(BuyablesTest, StoredRecordsWinOverTheCatalogueAndPricesAreTruncated) {
-  Buyable stored = ShopCatalogue::Entries()[1];
+  Buyable stored = TestCatalogue()[1];
   stored.price = 149.9f;
   GameRecords::SaveBuyable(stored);
   OpenShopWith(149);
@@ -90,7 +90,7 @@ TEST_F(BuyablesTest, CountsLandExactlyOnTheirTarget) {
   Boot();
   for (const auto& c : cases) {
     SCOPED_TRACE("step " + std::to_string(c.step) + " price " + std::to_string(c.price));
-    GM().Buyables() = ShopCatalogue::Entries();
+    GM().Buyables() = TestCatalogue();
     GM().Buyables()[1].price = static_cast<float>(c.price);
     EncryptedPrefs::DeleteKey("watermelon_ship");
     GM().SetWeeners(c.balance);
@@ -246,7 +246,7 @@ TEST_F(BuyablesTest, LeavingDuringACountKeepsTheLastStepUnstored) {
 }
 
 TEST_F(BuyablesTest, ATamperedEntryKeepsTheCatalogueEntryAndIsStoredAgain) {
-  Buyable owned = ShopCatalogue::Entries()[2];
+  Buyable owned = TestCatalogue()[2];
   owned.holding = Holding::Own;
   GameRecords::SaveBuyable(owned);
   // Someone edits the stored text: its check no longer matches.
