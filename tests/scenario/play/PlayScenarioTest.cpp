@@ -73,8 +73,12 @@ TEST_F(PlayScene, CountdownThenPlayWithTheFirstMeteorAndWeener) {
   // The meteor spawned at the top of the play plane, the weener just in front of it.
   for (GameObject* go : World::Current().objects()) {
     if (!go || !go->activeInHierarchy()) continue;
-    if (go->CompareTag("meteor_tag")) EXPECT_FLOAT_EQ(go->transform().position().z, 25.0f);
-    if (go->CompareTag("weener_tag")) EXPECT_FLOAT_EQ(go->transform().position().z, 24.6f);
+    if (go->CompareTag("meteor_tag")) {
+      EXPECT_FLOAT_EQ(go->transform().position().z, 25.0f);
+    }
+    if (go->CompareTag("weener_tag")) {
+      EXPECT_FLOAT_EQ(go->transform().position().z, 24.6f);
+    }
   }
 }
 
@@ -254,7 +258,9 @@ TEST_F(PlayScene, PauseFreezesClockScoreAndSpawners) {
   EXPECT_EQ(CountTagged("meteor_tag") + CountTagged("weener_tag"), objects);
   size_t i = 0;
   for (GameObject* go : World::Current().objects()) {
-    if (go && go->CompareTag("meteor_tag") && i < where.size()) EXPECT_EQ(go->transform().position(), where[i++]);
+    if (go && go->CompareTag("meteor_tag") && i < where.size()) {
+      EXPECT_EQ(go->transform().position(), where[i++]);
+    }
   }
 
   Click("btnResume");
@@ -316,7 +322,9 @@ TEST_F(PlayScene, MainMenuFromTheGameOverScreen) {
   ASSERT_TRUE(FramesUntil([] { return SceneManager::Current().activeSceneName() == "MainMenu"; }, 60 * 10));
   EXPECT_EQ(GameManager::gameState, GameState::GameOver) << "leaving does not touch the state";
   EXPECT_EQ(Time::timeScale(), 1.0f);
-  if (SoundWired()) EXPECT_FALSE(EventsWhere("sound", "id", "AMBMainMenuSound").empty());
+  if (SoundWired()) {
+    EXPECT_FALSE(EventsWhere("sound", "id", "AMBMainMenuSound").empty());
+  }
 }
 
 TEST_F(PlayScene, MainMenuFromThePauseSetsTheTimeScaleBackFirst) {
@@ -338,4 +346,61 @@ TEST_F(PlayScene, MainMenuFromThePauseSetsTheTimeScaleBackFirst) {
   ASSERT_EQ(scenes.size(), 2u);
   EXPECT_EQ(scales.back()["value"].get<double>(), 1.0);
   EXPECT_LT(scales.back()["f"].get<int>(), scenes.back()["f"].get<int>()) << "before the load";
+}
+
+TEST_F(PlayScene, CaughtWeenersAreStoredAtOnceAndCheered) {
+  Options o;
+  o.seed = 4;
+  o.seedGiven = true;
+  ASSERT_TRUE(BootToGame(GameMode::Easy, o));
+  EXPECT_EQ(TextOf("tmpWeeners"), "Weeners 0");
+  Autoplay::SetEnabled(true);
+  ASSERT_TRUE(UntilState(GameState::Play, 60 * 5));
+  int cheers = 0;
+  std::set<std::pair<uint32_t, uint32_t>> seen;
+  FramesUntil([&] {
+    for (GameObject* go : World::Current().objects()) {
+      if (go && go->name() == "RewardText(Clone)" && seen.insert({go->slot(), go->generation()}).second) ++cheers;
+    }
+    return false;
+  }, 60 * 30);
+  ASSERT_EQ(GameManager::gameState, GameState::Play);
+  int balance = GameManager::Instance()->Weeners();
+  ASSERT_GT(balance, 0) << "the bot chases weeners";
+  EXPECT_EQ(cheers, balance);
+  EXPECT_EQ(static_cast<int>(EventsWhere("store", "key", "prefs_weeners").size()), balance) << "stored at every catch";
+  EXPECT_EQ(TextOf("tmpWeeners"), "Weener " + std::to_string(balance));
+  if (SoundWired()) {
+    auto sucks = EventsWhere("sound", "id", "SFXSuckWeener");
+    EXPECT_EQ(static_cast<int>(sucks.size()), balance);
+    for (auto& j : sucks) {
+      EXPECT_GE(j["pitch"].get<double>(), 0.8);
+      EXPECT_LE(j["pitch"].get<double>(), 1.8);
+    }
+  }
+}
+
+TEST_F(PlayScene, EndingFromTheMenuScreenExplodesLikeAHitAndRoundsTheScore) {
+  Options o;
+  o.seed = 6;
+  o.seedGiven = true;
+  ASSERT_TRUE(BootToGame(GameMode::Hard, o));
+  Autoplay::SetEnabled(true);
+  ASSERT_TRUE(UntilState(GameState::Play, 60 * 5));
+  Seconds(1);
+  Click("btnPause");
+  pm().score = 41.5f;  // possible only with a fractional scale
+  Click("btnRestartFromMenu");
+  EXPECT_EQ(GameManager::gameState, GameState::GameOver);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_EQ(ui().anmMenuScreen->currentState(), "CloseGameOverScreen");
+  EXPECT_NE(GameObject::Find("Explosion(Clone)"), nullptr) << "the dummy meteor's explosion";
+  EXPECT_EQ(TextOf("tmpGameOverScreenScore"), "Score 42");
+  ASSERT_NE(GameManager::Instance()->TopScores(), nullptr);
+  EXPECT_EQ(GameManager::Instance()->TopScores()->Score, 41);
+  Seconds(2.55);
+  EXPECT_EQ(ui().anmGameOverScreen->currentState(), "OpenGameOverScreen");
+  // The next game starts from the game-over screen; pause is refused until it plays.
+  Click("btnPause");
+  EXPECT_EQ(GameManager::gameState, GameState::GameOver);
 }
