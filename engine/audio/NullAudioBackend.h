@@ -1,9 +1,9 @@
 #pragma once
 // Mixes nothing and records every call. Voices keep their state and position on the engine's
 // real-time clock (the virtual clock in headless runs), so a clip ends when it would have ended.
+#include <deque>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 
@@ -35,7 +35,9 @@ class NullAudioBackend final : public AudioBackend {
   float Position(int voice) override;
   void ReleaseClip(uint64_t) override {}
 
-  const std::vector<Call>& calls() const { return calls_; }
+  // The most recent calls, oldest first; long headless runs keep only the last kKeptCalls.
+  static constexpr size_t kKeptCalls = 4096;
+  const std::deque<Call>& calls() const { return calls_; }
   void ClearCalls() { calls_.clear(); }
   // The voice's current settings, as the last calls left them.
   float Gain(int voice) const;
@@ -59,6 +61,7 @@ class NullAudioBackend final : public AudioBackend {
   // Brings the offset up to now; a clip that ran out stops.
   void Advance(Voice& v);
   Call& Record(const char* op, int voice) {
+    if (calls_.size() >= kKeptCalls) calls_.pop_front();
     Call& c = calls_.emplace_back();
     c.op = op;
     c.voice = voice;
@@ -66,7 +69,7 @@ class NullAudioBackend final : public AudioBackend {
   }
 
   std::map<int, Voice> voices_;
-  std::vector<Call> calls_;
+  std::deque<Call> calls_;
   int nextVoice_ = 1;
 };
 
