@@ -16,6 +16,7 @@
 #include "engine/runtime/Behaviour.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Random.h"
+#include "engine/runtime/World.h"
 
 using namespace engine;
 
@@ -103,7 +104,13 @@ struct Scene {
 // The physics step alone: poses in, one Bullet step, poses out, contact events.
 void BM_PhysicsStep(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)));
+  World& world = scene.engine->world();
   for (auto _ : state) {
+    // The pulls, the respawns and the ship's move, untimed, keep the scene as a frame leaves it.
+    state.PauseTiming();
+    world.FixedUpdateAll();
+    world.UpdateAll();
+    state.ResumeTiming();
     scene.physics->Step(0.02f);
   }
   state.counters["bodies"] = static_cast<double>(scene.physics->BodyCount());

@@ -54,6 +54,31 @@ struct PendingEvent {
   Vector3 point;
 };
 
+// With continuous detection on, Bullet stretches every moving body's box over its whole step,
+// which pairs most of a field of falling meteors with itself. It is on only while Bullet sweeps
+// the few bodies chosen for it.
+class SweepingWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void createPredictiveContacts(btScalar timeStep) override {
+    Continuous on(*this);
+    btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+  }
+  void integrateTransforms(btScalar timeStep) override {
+    Continuous on(*this);
+    btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+  }
+
+ private:
+  struct Continuous {
+    explicit Continuous(btDiscreteDynamicsWorld& w) : world(w) { world.getDispatchInfo().m_useContinuous = true; }
+    ~Continuous() { world.getDispatchInfo().m_useContinuous = false; }
+    btDiscreteDynamicsWorld& world;
+  };
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -61,7 +86,7 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  SweepingWorld world{&dispatcher, &broadphase, &solver, &config};
 
   std::vector<std::unique_ptr<Body>> bodies;  // creation order
   std::unordered_map<uint64_t, Body*> byOwner;
@@ -81,7 +106,10 @@ struct PhysicsWorld::Impl {
   std::vector<Crossing> crossings;
   bool anyDead = false;
 
-  Impl() { world.setGravity(btVector3(0.0f, kGravity, 0.0f)); }
+  Impl() {
+    world.setGravity(btVector3(0.0f, kGravity, 0.0f));
+    world.getDispatchInfo().m_useContinuous = false;
+  }
 
   Body& BodyFor(GameObject& owner) {
     uint64_t key = KeyOf(owner);
