@@ -8,6 +8,7 @@
 #include "game/gameplay/CustomGravity.h"
 #include "game/gameplay/FollowUV.h"
 #include "game/gameplay/Spawnable.h"
+#include "game/gameplay/Ufo.h"
 #include "tests/scenario/play/PlayFixture.h"
 
 using namespace engine;
@@ -403,4 +404,52 @@ TEST_F(PlayScene, EndingFromTheMenuScreenExplodesLikeAHitAndRoundsTheScore) {
   // The next game starts from the game-over screen; pause is refused until it plays.
   Click("btnPause");
   EXPECT_EQ(GameManager::gameState, GameState::GameOver);
+}
+
+TEST_F(PlayScene, TheChosenModelFliesAndTheScenesOwnShipStandsInWhenItIsMissing) {
+  struct Case {
+    const char* what;
+    BuyableId chosen;
+    bool dropFromCatalogue;
+    bool debug;
+    const char* ship;
+    bool error;
+  } cases[] = {
+      {"bought and chosen", BuyableId::watermelon_ship, false, false, "watermelon_ship(Clone)", false},
+      {"missing from the catalogue", BuyableId::banana_ship, true, false, "orange_ship(Clone)", true},
+      {"a debug build flies the scene's own", BuyableId::banana_ship, false, true, "orange_ship(Clone)", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    ReleaseManager::Debug = c.debug;
+    ASSERT_TRUE(Start(""));
+    PhysicsWorld::Install(app().engine());
+    ASSERT_TRUE(FramesUntil([] { return SceneManager::Current().activeSceneName() == "MainMenu"; }, 600));
+    Frames(2);
+    GameManager* gm = GameManager::Instance();
+    gm->buyables = GameTemplates::ShipCatalogue();
+    if (c.dropFromCatalogue) gm->buyables.pop_back();
+    gm->GameSettings().ChoosenUfo = c.chosen;
+    SceneManager::Current().LoadSceneAsync("Game");
+    ASSERT_TRUE(FramesUntil([] { return SceneManager::Current().activeSceneName() == "Game"; }, 10));
+    Frames(2);
+    ASSERT_NE(Ship(), nullptr);
+    EXPECT_EQ(Ship()->name(), c.ship);
+    int ships = 0;
+    for (GameObject* go : World::Current().objects()) {
+      if (go && go->activeInHierarchy() && go->GetComponent<Ufo>()) ++ships;
+    }
+    EXPECT_EQ(ships, 1) << "one ship in the scene";
+    EXPECT_EQ(pm().starsFront->GetComponent<FollowUV>()->followed(), Ship());
+    EXPECT_EQ(pm().starsBack->GetComponent<FollowUV>()->followed(), Ship());
+    bool logged = false;
+    for (auto& j : Events("log")) {
+      if (j["level"] == "error" && j["line"].get<std::string>().find("catalogue has no ship") != std::string::npos) logged = true;
+    }
+    EXPECT_EQ(logged, c.error);
+    EXPECT_TRUE(UntilState(GameState::Play, 60 * 4)) << "the game is playable";
+    ReleaseManager::Debug = false;
+  }
 }
