@@ -231,8 +231,8 @@ void BuildBuyables() {
     RectTransform::Of(*model).Stretch();
     display->SetActive(false);
 
-    Button* button =
-        AddButton(pageObject, "btnItem_" + id, centre, Vector2(520.0f, 140.0f), Vector2(0.0f, -380.0f), "");
+    Button* button = AddButton(pageObject, "btnItem_" + id, centre, Vector2(520.0f, 140.0f), Vector2(0.0f, -380.0f),
+                               "", "tmpItem_" + id);
     BuyableShopItem item;
     item.BuyableId = page.id;
     item.PlaceHolder = placeHolder;
