@@ -1,0 +1,111 @@
+// The page's side of the game (runs ahead of the program, inside ufocat.js):
+// - the program's arguments from the address (?script=, ?seed=, ?ads=, ?trace=0, ?max-seconds=);
+// - the preference store's folder /ufocat kept in IndexedDB: read in before the game starts,
+//   written back right after every frame that changed it, and when the page is hidden;
+// - sound started by the first click or touch, as browsers require;
+// - Module.ufocat: where a button is, the game state and the ship's position, for tests.
+(function () {
+  var STORE = '/ufocat';
+  var params = new URLSearchParams(typeof location !== 'undefined' ? location.search : '');
+  var script = params.get('script');
+
+  if (!Module.arguments) {
+    var args = [];
+    var trace = params.get('trace');
+    if (trace !== '0') args.push('--trace', '-');  // the trace goes to the console
+    if (script !== null) args.push('--script', '/tmp/page-script.txt');
+    ['seed', 'ads', 'max-seconds', 'frame-rate'].forEach(function (name) {
+      var v = params.get(name);
+      if (v !== null) args.push('--' + name, v);
+    });
+    Module.arguments = args;
+  }
+
+  Module.preRun = [].concat(Module.preRun || []);
+  Module.preRun.push(function () {
+    if (script !== null) FS.writeFile('/tmp/page-script.txt', script);
+    FS.mkdir(STORE);
+    FS.mount(IDBFS, {}, STORE);
+    addRunDependency('ufocat-store');
+    FS.syncfs(true, function (err) {
+      if (err) console.error('ufocat: the stored preferences could not be read from IndexedDB: ' + err);
+      watchStore();
+      removeRunDependency('ufocat-store');
+    });
+  });
+
+  // One write-back at a time; a change during one is written by the next.
+  var syncing = false, again = false, queued = false;
+  function writeBack() {
+    queued = false;
+    if (syncing) { again = true; return; }
+    syncing = true;
+    FS.syncfs(false, function (err) {
+      syncing = false;
+      if (err) console.error('ufocat: the preferences could not be written to IndexedDB: ' + err);
+      if (again) { again = false; writeBack(); }
+      if (Module.onStoreSynced) Module.onStoreSynced(err);
+    });
+  }
+  function changed() {
+    // After the frame that wrote: the store's file is whole by then.
+    if (!queued) { queued = true; Promise.resolve().then(writeBack); }
+  }
+  function inStore(path) { return typeof path === 'string' && path.indexOf(STORE + '/') === 0; }
+  function watchStore() {
+    function wrap(name, pathOf) {
+      var original = FS[name];
+      FS[name] = function () {
+        var result = original.apply(this, arguments);
+        try { if (inStore(pathOf.apply(null, arguments))) changed(); } catch (e) {}
+        return result;
+      };
+    }
+    wrap('write', function (stream) { return stream && stream.path; });
+    wrap('unlink', function (path) { return path; });
+    wrap('rename', function (from) { return from; });
+    wrap('truncate', function (path) { return path; });
+    wrap('ftruncate', function (fd) { var s = FS.getStream(fd); return s && s.path; });
+    if (typeof document !== 'undefined') {
+      document.addEventListener('visibilitychange', function () { if (document.hidden) writeBack(); });
+      window.addEventListener('pagehide', writeBack);
+    }
+  }
+
+  // Browsers hold sound back until the player touches the page.
+  function startSound() {
+    if (typeof AL === 'undefined' || !AL.contexts) return;
+    for (var id in AL.contexts) {
+      var ctx = AL.contexts[id] && AL.contexts[id].audioCtx;
+      if (ctx && ctx.state === 'suspended') ctx.resume();
+    }
+  }
+  if (typeof window !== 'undefined') {
+    ['pointerdown', 'touchend', 'keydown'].forEach(function (type) {
+      window.addEventListener(type, startSound, true);
+    });
+  }
+
+  function canvasRect() { return document.querySelector('#canvas').getBoundingClientRect(); }
+  Module.ufocat = {
+    // The page point (CSS pixels, as a click's clientX/clientY) of a UI element, or null.
+    pointOf: function (name) {
+      var buf = Module._malloc(8);
+      try {
+        if (!Module.ccall('ufocat_point_of', 'number', ['string', 'number'], [name, buf])) return null;
+        var x = HEAPF32[buf >> 2], y = HEAPF32[(buf >> 2) + 1];
+        var c = document.querySelector('#canvas'), r = canvasRect();
+        return { x: r.left + x * r.width / c.width, y: r.top + r.height - y * r.height / c.height };
+      } finally { Module._free(buf); }
+    },
+    gameState: function () { return Module.ccall('ufocat_game_state', 'string', [], []); },
+    shipPosition: function () {
+      var buf = Module._malloc(12);
+      try {
+        if (!Module.ccall('ufocat_ship_position', 'number', ['number'], [buf])) return null;
+        return { x: HEAPF32[buf >> 2], y: HEAPF32[(buf >> 2) + 1], z: HEAPF32[(buf >> 2) + 2] };
+      } finally { Module._free(buf); }
+    },
+    storeBusy: function () { return queued || syncing; }
+  };
+})();

@@ -1,0 +1,87 @@
+// The program in the browser: the page passes its arguments (web/glue.js makes them from the
+// address's query), and the browser's animation frame calls one frame at a time. A few calls
+// let a page or a test ask where a button is and how the game stands.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+#include "engine/platform/Log.h"
+#include "engine/runtime/World.h"
+#include "engine/ui/EventSystem.h"
+#include "game/core/GameManager.h"
+#include "game/gameplay/PlayManager.h"
+
+namespace {
+
+GameApp* gApp = nullptr;
+
+void Frame() {
+  if (!gApp) return;
+  gApp->Frame();
+  if (gApp->ended()) {
+    int code = gApp->exitCode();
+    emscripten_cancel_main_loop();
+    delete gApp;  // writes the trace's last line
+    gApp = nullptr;
+    EM_ASM({ if (Module.onGameEnd) Module.onGameEnd($0); }, code);
+  }
+}
+
+void Fail(const std::string& error) {
+  engine::Log::Error(error);
+  EM_ASM({ if (Module.onGameError) Module.onGameError(UTF8ToString($0)); }, error.c_str());
+}
+
+}  // namespace
+
+extern "C" {
+
+// The screen point (pixels from the bottom left) of a UI element; 0 when there is none.
+EMSCRIPTEN_KEEPALIVE int ufocat_point_of(const char* name, float* xy) {
+  if (!gApp) return 0;
+  auto p = engine::EventSystem::ScreenPointOf(name);
+  if (!p) return 0;
+  xy[0] = p->x;
+  xy[1] = p->y;
+  return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* ufocat_game_state() { return GameStateName(GameManager::gameState); }
+
+// The ship's position in the play scene; 0 outside it.
+EMSCRIPTEN_KEEPALIVE int ufocat_ship_position(float* xyz) {
+  PlayManager* pm = gApp ? engine::FindObjectOfType<PlayManager>() : nullptr;
+  engine::GameObject* ship = pm ? pm->ufo.get() : nullptr;
+  if (!ship) return 0;
+  engine::Vector3 p = ship->transform().position();
+  xyz[0] = p.x;
+  xyz[1] = p.y;
+  xyz[2] = p.z;
+  return 1;
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto options = ParseCommandLine(argc, argv, error);
+  if (!options) {
+    Fail("ufocat: " + error);
+    return 2;
+  }
+  // The page always draws; the store lives in the folder the page keeps in IndexedDB.
+  options->headless = false;
+  if (options->dataDir.empty()) options->dataDir = "/ufocat";
+  gApp = new GameApp(*options);
+  if (!gApp->Init(error)) {
+    delete gApp;
+    gApp = nullptr;
+    Fail(error);
+    return error.rfind("script line", 0) == 0 ? 1 : 2;
+  }
+  emscripten_set_main_loop(Frame, 0, 0);
+  return 0;
+}

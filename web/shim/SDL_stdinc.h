@@ -1,0 +1,3 @@
+#pragma once
+#include <cstdlib>
+#define SDL_free free
