@@ -7,8 +7,11 @@ namespace engine {
 
 class GpuTrash {
  public:
-  static void Texture(unsigned id);
-  static void Buffers(unsigned vao, unsigned vbo, unsigned ibo);
+  // Names made under another context (an earlier window) are not this context's to delete.
+  static void Texture(unsigned id, unsigned generation);
+  static void Buffers(unsigned vao, unsigned vbo, unsigned ibo, unsigned generation);
+  // Rises with every new renderer context; 0 while none runs.
+  static unsigned generation();
   // Renderer side.
   static void SetLive(bool live);
   static bool live();

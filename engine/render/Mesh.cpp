@@ -6,7 +6,7 @@
 
 namespace engine {
 
-Mesh::~Mesh() { GpuTrash::Buffers(vao, vbo, ibo); }
+Mesh::~Mesh() { GpuTrash::Buffers(vao, vbo, ibo, glGeneration); }
 
 void Mesh::Append(const Mesh& other, const Matrix4& place, const Color& tint) {
   const uint32_t base = static_cast<uint32_t>(vertices.size());

@@ -43,6 +43,7 @@ class Mesh {
   unsigned vbo = 0;
   unsigned ibo = 0;
   unsigned uploadedVersion = 0;
+  unsigned glGeneration = 0;  // the renderer context the names belong to
 
  private:
   unsigned version_ = 1;

@@ -1,7 +1,12 @@
 #include "engine/render/Renderer.h"
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#include <emscripten/html5.h>
+#else
 #include <SDL.h>
 #include <epoxy/gl.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -168,6 +173,14 @@ struct State {
 };
 
 std::unique_ptr<State> gState;
+
+#ifdef __EMSCRIPTEN__
+bool ContextIsCurrent() { return emscripten_webgl_get_current_context() != 0; }
+bool DesktopGl() { return false; }
+#else
+bool ContextIsCurrent() { return SDL_GL_GetCurrentContext() != nullptr; }
+bool DesktopGl() { return epoxy_is_desktop_gl(); }
+#endif
 FrameTimes gEmptyTimes;
 
 GLuint CompileStage(GLenum kind, const char* body, bool es, std::string& error) {
@@ -225,6 +238,11 @@ void EmptyTrash() {
 }
 
 GLuint Upload(Texture& t) {
+  if (t.glGeneration != GpuTrash::generation()) {
+    // Made for an earlier context: that one's names mean nothing here.
+    t.glId = 0;
+    t.glGeneration = GpuTrash::generation();
+  }
   if (t.glId != 0 && t.uploadedVersion == t.version()) return t.glId;
   if (t.glId == 0) glGenTextures(1, &t.glId);
   glBindTexture(GL_TEXTURE_2D, t.glId);
@@ -243,6 +261,10 @@ GLuint Upload(Texture& t) {
 }
 
 void Upload(Mesh& m) {
+  if (m.glGeneration != GpuTrash::generation()) {
+    m.vao = m.vbo = m.ibo = 0;
+    m.glGeneration = GpuTrash::generation();
+  }
   if (m.vao != 0 && m.uploadedVersion == m.version()) return;
   if (m.vao == 0) {
     glGenVertexArrays(1, &m.vao);
@@ -612,12 +634,12 @@ std::shared_ptr<Texture> MakeSoftDot() {
 
 bool Renderer::Install(Engine& engine) {
   if (!gState) {
-    if (!SDL_GL_GetCurrentContext()) {
+    if (!ContextIsCurrent()) {
       Log::Info("No GL context: nothing is drawn");
       return false;
     }
     auto s = std::make_unique<State>();
-    s->es = !epoxy_is_desktop_gl();
+    s->es = !DesktopGl();
     std::string error;
     GLuint meshProgram = LinkProgram(kMeshVertex, kMeshFragment, s->es, error);
     GLuint spriteProgram = meshProgram ? LinkProgram(kSpriteVertex, kSpriteFragment, s->es, error) : 0;

@@ -9,7 +9,7 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
   pixels_.resize(static_cast<size_t>(width_) * height_ * 4, 0);
 }
 
-Texture::~Texture() { GpuTrash::Texture(glId); }
+Texture::~Texture() { GpuTrash::Texture(glId, glGeneration); }
 
 void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
   width_ = width;

@@ -55,6 +55,7 @@ class Texture {
   // Renderer side.
   unsigned glId = 0;
   unsigned uploadedVersion = 0;
+  unsigned glGeneration = 0;  // the renderer context glId belongs to
   unsigned version() const { return version_; }
 
  private:

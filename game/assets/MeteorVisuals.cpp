@@ -1,0 +1,110 @@
+#include "game/assets/MeteorVisuals.h"
+
+#include <array>
+#include <cmath>
+#include <memory>
+
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture.h"
+#include "game/assets/FaceCamera.h"
+#include "game/assets/Paint.h"
+#include "game/assets/Tumble.h"
+#include "game/assets/VisualPart.h"
+
+using namespace engine;
+
+namespace {
+constexpr int kShapes = 4;
+
+std::shared_ptr<Mesh> Rock(int shape) {
+  auto m = MeshBuilder::Sphere(0.85f, 14, 20);
+  const Vector3 seed(shape * 3.7f, shape * 1.3f, shape * 5.1f);
+  MeshBuilder::Displace(*m, [&](const Vector3& p) {
+    Vector3 q = p + seed;
+    return 0.22f * MeshBuilder::Noise(q * 1.6f) + 0.08f * MeshBuilder::Noise(q * 4.0f);
+  });
+  const Color rock = Paint::Hex(0x6a5448), ash = Paint::Hex(0x3b302c), ember = Paint::Hex(0xff7a2a);
+  MeshBuilder::Paint(*m, [&](const Vertex& v) {
+    float r = glm::length(v.position);
+    float n = 0.5f + 0.5f * MeshBuilder::Noise((v.position + seed) * 3.0f);
+    Color c = Paint::Mix(rock, ash, n);
+    // The hollows glow like embers.
+    return r < 0.78f ? Paint::Mix(c, ember, std::min(1.0f, (0.78f - r) * 6.0f)) : c;
+  });
+  return m;
+}
+
+const std::array<std::shared_ptr<Mesh>, kShapes>& Rocks() {
+  static const std::array<std::shared_ptr<Mesh>, kShapes> rocks = [] {
+    std::array<std::shared_ptr<Mesh>, kShapes> r;
+    for (int i = 0; i < kShapes; ++i) r[i] = Rock(i);
+    return r;
+  }();
+  return rocks;
+}
+
+std::shared_ptr<Mesh> GlowQuad() {
+  static std::shared_ptr<Mesh> quad = MeshBuilder::Quad(3.4f, 3.4f);
+  return quad;
+}
+
+// Hot at the middle, fading to nothing at the edge.
+std::shared_ptr<Texture> GlowTexture() {
+  static std::shared_ptr<Texture> t = [] {
+    const int n = 64;
+    auto tex = Texture::Generate(n, n, [&](int x, int y) {
+      float dx = (x + 0.5f) / n * 2.0f - 1.0f, dy = (y + 0.5f) / n * 2.0f - 1.0f;
+      float d = std::sqrt(dx * dx + dy * dy);
+      float a = std::max(0.0f, 1.0f - d);
+      return Color{1.0f, 1.0f, 1.0f, a * a * 0.9f};
+    });
+    tex->repeat = false;
+    return tex;
+  }();
+  return t;
+}
+
+int gNext = 0;
+}  // namespace
+
+void MeteorVisuals::Add(GameObject& meteor) {
+  const int shape = gNext++ % kShapes;
+  Material rock;
+  rock.specular = 0.15f;
+  rock.shininess = 10.0f;
+  rock.emissive = {0.12f, 0.03f, 0.0f, 0.0f};
+  rock.rim = {1.0f, 0.45f, 0.1f, 1.0f};
+  rock.rimPower = 2.2f;
+  GameObject& model = VisualPart::Add(meteor, "MeteorModel", Rocks()[shape], rock);
+  Tumble* spin = model.AddComponent<Tumble>();
+  spin->axis = Vector3(0.4f + 0.2f * shape, 1.0f, 0.3f - 0.15f * shape);
+  spin->degreesPerSecond = 70.0f + 25.0f * shape;
+  // A hot haze behind the rock, turned to the camera.
+  Material haze;
+  haze.transparent = true;
+  haze.unlit = true;
+  haze.mainTexture = GlowTexture();
+  haze.color = {1.0f, 0.45f, 0.12f, 0.8f};
+  GameObject& glow = VisualPart::Add(meteor, "MeteorGlow", GlowQuad(), haze, {0.0f, 0.0f, 0.6f});
+  glow.AddComponent<FaceCamera>();
+
+  GameObject& trail = VisualPart::Pivot(meteor, "MeteorTrail");
+  auto* ps = trail.AddComponent<ParticleSystem>();
+  ps->main.duration = 1.0f;
+  ps->main.loop = true;
+  ps->main.startLifetimeMin = 0.25f;
+  ps->main.startLifetimeMax = 0.5f;
+  ps->main.startSpeedMin = 0.2f;
+  ps->main.startSpeedMax = 0.9f;
+  ps->main.startSizeMin = 0.6f;
+  ps->main.startSizeMax = 1.1f;
+  ps->main.startColorA = {1.0f, 0.45f, 0.1f, 0.55f};
+  ps->main.startColorB = {1.0f, 0.8f, 0.3f, 0.45f};
+  ps->main.maxParticles = 40;
+  ps->rateOverTime = 36.0f;
+  ps->shapeRadius = 0.6f;
+  ps->sizeAtEnd = 0.15f;
+  ps->alphaAtEnd = 0.0f;
+  ps->seed = static_cast<uint32_t>(shape + 11);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The two tiling star fields behind the play: a back layer of many faint stars over soft
+// nebulae, and a front layer of fewer, bigger, brighter stars. Both are one textured quad whose
+// texture wraps, so the scrolling of its texture offset never runs out.
+#include <memory>
+
+namespace engine {
+class GameObject;
+class Texture;
+}  // namespace engine
+
+class StarLayer {
+ public:
+  // Gives the layer its quad (1 x 1, scaled by the object) and its own material. A layer still
+  // at the origin with scale 1 is also placed: the back layer at z 60, the front at z 45, each
+  // big enough to fill a portrait view from a camera at the origin.
+  static void Add(engine::GameObject& layer, bool front);
+  static std::shared_ptr<engine::Texture> Texture(bool front);
+};

@@ -1,0 +1,11 @@
+#pragma once
+// A shiny golden weener that tumbles as it falls, with a glint now and then. About 1.5 units
+// long at scale 1, centred on the object.
+namespace engine {
+class GameObject;
+}
+
+class WeenerVisuals {
+ public:
+  static void Add(engine::GameObject& weener);
+};

@@ -1,0 +1,181 @@
+// The renderer's CPU-side parts, headless: frame-time figures, PNG rows, mesh shapes, sprites,
+// text pictures and the refusal to draw without a window.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/render/FrameTimes.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/TextCache.h"
+#include "tests/engine/EngineFixture.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+using namespace engine;
+
+TEST(FrameTimesTest, PercentilesOverTheKeptWindow) {
+  FrameTimes t(4);
+  EXPECT_EQ(t.Median(), 0.0);
+  for (double v : {10.0, 1.0, 3.0, 2.0}) t.Add(v);
+  EXPECT_EQ(t.Median(), 2.0);
+  EXPECT_EQ(t.Percentile(1.0), 10.0);
+  EXPECT_EQ(t.Percentile(0.0), 1.0);
+  // The oldest sample (10) falls out of a full window.
+  t.Add(4.0);
+  EXPECT_EQ(t.Max(), 4.0);
+  EXPECT_EQ(t.count(), 4u);
+  EXPECT_EQ(t.total(), 5u);
+  EXPECT_EQ(t.last(), 4.0);
+}
+
+TEST(PngWriterTest, GlRowsTurnOverAndTheFileReadsBack) {
+  // Two rows of two pixels, bottom row first as GL reads them; alpha half.
+  std::vector<uint8_t> bottomUp = {1, 2, 3, 128, 4, 5, 6, 128, 200, 201, 202, 0, 203, 204, 205, 0};
+  std::vector<uint8_t> top = PngWriter::FromGlRows(2, 2, bottomUp);
+  ASSERT_EQ(top.size(), 16u);
+  EXPECT_EQ(top[0], 200);
+  EXPECT_EQ(top[8], 1);
+  for (size_t i = 3; i < top.size(); i += 4) EXPECT_EQ(top[i], 255);
+  std::string path = std::string(UFOCAT_BINARY_DIR) + "/png_writer_test.png";
+  ASSERT_TRUE(PngWriter::Write(path, 2, 2, top));
+  int w = 0, h = 0, n = 0;
+  unsigned char* back = stbi_load(path.c_str(), &w, &h, &n, 4);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(w, 2);
+  EXPECT_EQ(h, 2);
+  EXPECT_TRUE(std::equal(top.begin(), top.end(), back));
+  stbi_image_free(back);
+  std::remove(path.c_str());
+}
+
+TEST(PngWriterTest, UnwritablePathFailsWithALogLine) {
+  std::vector<std::string> errors;
+  Log::SetStderr(false);
+  int id = Log::AddListener([&](LogLevel l, const std::string& s) {
+    if (l == LogLevel::Error) errors.push_back(s);
+  });
+  EXPECT_FALSE(PngWriter::Write("/nonexistent-folder/x.png", 1, 1, {0, 0, 0, 255}));
+  EXPECT_FALSE(PngWriter::Write("/tmp/empty.png", 0, 0, {}));
+  Log::RemoveListener(id);
+  EXPECT_EQ(errors.size(), 2u);
+}
+
+namespace {
+// Every triangle's (b - a) x (c - a) points away from the centre.
+void ExpectFacesOutward(const Mesh& m, const Vector3& centre, const char* what) {
+  int inward = 0, total = 0;
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+    const Vector3& a = m.vertices[m.indices[i]].position;
+    const Vector3& b = m.vertices[m.indices[i + 1]].position;
+    const Vector3& c = m.vertices[m.indices[i + 2]].position;
+    Vector3 n = glm::cross(b - a, c - a);
+    if (glm::length(n) < 1e-7f) continue;  // the poles' empty triangles
+    ++total;
+    if (glm::dot(n, (a + b + c) / 3.0f - centre) <= 0.0f) ++inward;
+  }
+  EXPECT_GT(total, 0) << what;
+  EXPECT_EQ(inward, 0) << what << ": " << inward << " of " << total << " faces point inwards";
+}
+}  // namespace
+
+TEST(MeshBuilderTest, ShapesFaceOutwards) {
+  ExpectFacesOutward(*MeshBuilder::Sphere(1.0f, 8, 12), Vector3(0.0f), "sphere");
+  ExpectFacesOutward(*MeshBuilder::Box({1.0f, 2.0f, 3.0f}), Vector3(0.0f), "box");
+  ExpectFacesOutward(*MeshBuilder::Lathe({{0.0f, -1.0f}, {1.0f, -0.5f}, {1.0f, 0.5f}, {0.0f, 1.0f}}, 10), Vector3(0.0f),
+                     "lathe");
+  auto tube = MeshBuilder::Tube({{0, 0, 0}, {0, 1, 0}, {0, 2, 0}}, [](float) { return 0.3f; }, 8);
+  // A straight tube: faces point away from its axis.
+  for (size_t i = 0; i + 2 < tube->indices.size(); i += 3) {
+    const Vector3& a = tube->vertices[tube->indices[i]].position;
+    const Vector3& b = tube->vertices[tube->indices[i + 1]].position;
+    const Vector3& c = tube->vertices[tube->indices[i + 2]].position;
+    Vector3 mid = (a + b + c) / 3.0f;
+    EXPECT_GT(glm::dot(glm::cross(b - a, c - a), Vector3(mid.x, 0.0f, mid.z)), 0.0f);
+  }
+  // The quad looks at the camera, which stands at -z.
+  auto quad = MeshBuilder::Quad(2.0f, 1.0f);
+  const auto& q = quad->vertices;
+  Vector3 n = glm::cross(q[quad->indices[1]].position - q[quad->indices[0]].position,
+                         q[quad->indices[2]].position - q[quad->indices[0]].position);
+  EXPECT_LT(n.z, 0.0f);
+  // Smooth normals agree with the faces.
+  auto sphere = MeshBuilder::Sphere(2.0f, 8, 12);
+  for (const Vertex& v : sphere->vertices) EXPECT_GT(glm::dot(v.normal, v.position), 0.0f);
+}
+
+TEST(MeshBuilderTest, AppendKeepsFacesOutwardThroughAMirror) {
+  Mesh m;
+  auto sphere = MeshBuilder::Sphere(1.0f, 8, 12, {1.0f, 0.5f, 0.5f, 1.0f});
+  m.Append(*sphere, glm::scale(glm::translate(Matrix4(1.0f), Vector3(5.0f, 0.0f, 0.0f)), Vector3(-1.0f, 1.0f, 1.0f)),
+           {0.5f, 1.0f, 1.0f, 1.0f});
+  ExpectFacesOutward(m, Vector3(5.0f, 0.0f, 0.0f), "mirrored sphere");
+  EXPECT_FLOAT_EQ(m.vertices[0].color.r, 0.5f);
+  EXPECT_FLOAT_EQ(m.vertices[0].color.g, 0.5f);
+  EXPECT_NEAR(m.BoundingRadius(), 6.0f, 1e-4f);
+  for (const Vertex& v : m.vertices) EXPECT_GT(glm::dot(v.normal, v.position - Vector3(5.0f, 0.0f, 0.0f)), 0.0f);
+}
+
+TEST(SpriteLibraryTest, NamedPicturesAndDefaults) {
+  SpriteLibrary::Clear();
+  EXPECT_EQ(SpriteLibrary::Find("ui/button"), nullptr);
+  EXPECT_EQ(SpriteLibrary::Find(""), nullptr);
+  Sprite s;
+  s.texture = Texture::FromPixels(4, 4, {});
+  s.borderLeft = 1.0f;
+  SpriteLibrary::Register("ui/button", s);
+  ASSERT_NE(SpriteLibrary::Find("ui/button"), nullptr);
+  EXPECT_TRUE(SpriteLibrary::Find("ui/button")->sliced());
+  EXPECT_EQ(SpriteLibrary::Find("ui/button")->texture->pixels().size(), 64u);  // padded to its size
+  SpriteLibrary::defaultButtonSprite = "ui/button";
+  SpriteLibrary::Clear();
+  EXPECT_EQ(SpriteLibrary::Find("ui/button"), nullptr);
+  EXPECT_TRUE(SpriteLibrary::defaultButtonSprite.empty());
+}
+
+TEST(TextCacheTest, DejaVuPicturesAreCachedAndDroppedWhenUnused) {
+  EXPECT_NE(TextCache::FindFont("DejaVu Sans").find("DejaVuSans"), std::string::npos);
+  TextCache cache;
+  ASSERT_TRUE(cache.ready());
+  auto a = cache.Get("Score 120", 32, false, 0, 1);
+  ASSERT_NE(a, nullptr);
+  EXPECT_GT(a->width(), 60);
+  EXPECT_GE(a->height(), 32);
+  int inked = 0;
+  for (size_t i = 3; i < a->pixels().size(); i += 4) inked += a->pixels()[i] > 128;
+  EXPECT_GT(inked, 50);
+  EXPECT_EQ(cache.Get("Score 120", 32, false, 0, 1), a);  // the same picture again
+  EXPECT_NE(cache.Get("Score 120", 32, true, 0, 1), a);   // bold is another
+  EXPECT_EQ(cache.Get("", 32, false, 0, 1), nullptr);
+  // Wrapped into a narrow width, the text takes more lines.
+  auto wrapped = cache.Get("not enough weener", 32, false, 120, 1);
+  ASSERT_NE(wrapped, nullptr);
+  EXPECT_LE(wrapped->width(), 120);
+  EXPECT_GT(wrapped->height(), a->height());
+  EXPECT_GT(cache.MeasureWidth("not enough weener", 32, false), 120);
+  for (int f = 0; f < 5; ++f) {
+    cache.Get("Score 120", 32, false, 0, 1);
+    cache.EndFrame(2);
+  }
+  EXPECT_EQ(cache.size(), 1u);  // only the one still drawn
+}
+
+class RendererHeadlessTest : public EngineFixture {};
+
+TEST_F(RendererHeadlessTest, WithoutAWindowNothingIsInstalledOrDrawn) {
+  EXPECT_FALSE(Renderer::Install(eng()));
+  EXPECT_FALSE(Renderer::installed());
+  Frame(3);
+  Renderer::DrawFrame();  // does nothing, makes no GL call
+  EXPECT_FALSE(Renderer::Screenshot(std::string(UFOCAT_BINARY_DIR) + "/never.png"));
+  EXPECT_FALSE(errors.empty());
+  EXPECT_EQ(Renderer::drawTimes().total(), 0u);
+  FILE* f = std::fopen((std::string(UFOCAT_BINARY_DIR) + "/never.png").c_str(), "rb");
+  EXPECT_EQ(f, nullptr);
+  if (f) std::fclose(f);
+}
