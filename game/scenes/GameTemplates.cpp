@@ -7,6 +7,7 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundSetup.h"
+#include "game/gameplay/Cat.h"
 #include "game/gameplay/CustomGravity.h"
 #include "game/gameplay/EffectDuration.h"
 #include "game/gameplay/Meteor.h"
@@ -19,12 +20,6 @@
 using namespace engine;
 
 namespace GameTemplates {
-
-const char* const kCatStates[12] = {
-    "CatEyesLeftToRight", "CatEyesToTopRight", "CatEyesToTopLeft", "CatWiredEyes1",
-    "CatRollEyes",        "CatSquintEyes",     "CatEyeStare",      "CatHandsTogether",
-    "CatScratch",         "CatScratchBothArms", "CatWave",         "CatPresentingHand",
-};
 
 namespace {
 struct ShipLook {
@@ -59,7 +54,8 @@ void BuildShip(GameObject& root, const ShipLook& look) {
   cat->transform().SetParent(&root.transform());
   cat->transform().SetLocalPosition(Vector3(0.0f, look.halfHeight * 0.8f, 0.0f));
   Animator* animator = cat->AddComponent<Animator>();
-  for (const char* state : kCatStates) animator->AddState(state, 1.0f);
+  for (const char* state : Cat::kStateNames) animator->AddState(state, 1.0f);
+  cat->AddComponent<Cat>()->animator = animator;
 
   Ufo* ufo = root.AddComponent<Ufo>();
   ufo->mc = mc;

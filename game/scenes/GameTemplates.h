@@ -18,7 +18,4 @@ const engine::Template& RewardTextTemplate();
 
 // The shop's catalogue: the orange ship owned from the start, the other two for sale.
 std::vector<Buyable> ShipCatalogue();
-
-// The twelve gestures of the cat's animation controller.
-extern const char* const kCatStates[12];
 }  // namespace GameTemplates
