@@ -195,11 +195,11 @@ void BuildBuyables() {
   AddBackdrop(canvas);
   const Vector2 top(0.5f, 1.0f);
   const Vector2 centre(0.5f, 0.5f);
-  Text* weener = AddLabel(canvas, "weener", top, Vector2(700.0f, 100.0f), Vector2(0.0f, -120.0f), "Weener", 64.0f);
+  Text* weener = AddLabel(canvas, "weener", top, Vector2(700.0f, 100.0f), Vector2(0.0f, -100.0f), "Weener", 64.0f);
 
   // The strip of pages fills the middle band; each page is one screen wide.
   GameObject* strip = Child(canvas, "pages");
-  RectTransform::Of(*strip).Stretch(Vector2(0.0f, 360.0f), Vector2(0.0f, -260.0f));
+  RectTransform::Of(*strip).Stretch(Vector2(0.0f, 340.0f), Vector2(0.0f, -340.0f));
   PageSwiper* swiper = strip->AddComponent<PageSwiper>();
   swiper->canvas = canvas->GetComponent<Canvas>();
   swiper->totalPages = static_cast<int>(std::size(kShopPages));
@@ -222,8 +222,12 @@ void BuildBuyables() {
     GameObject* placeHolder = Child(pageObject, "placeholder_" + id);
     Place(placeHolder, centre, Vector2(600.0f, 600.0f), Vector2(0.0f, 80.0f));
     Image* silhouette = placeHolder->AddComponent<Image>();
-    silhouette->color = Color{0.05f, 0.05f, 0.10f, 1.0f};
+    silhouette->color = Color{0.22f, 0.22f, 0.38f, 1.0f};
     silhouette->sprite = "placeholder_ufo";
+    GameObject* mark = Child(placeHolder, "tmpLocked_" + id);
+    RectTransform::Of(*mark).Stretch();
+    mark->AddComponent<Text>()->fontSize = 240.0f;
+    mark->GetComponent<Text>()->SetText("?");
     // The model's display: the renderer dresses the object named after the model with its 3D ship.
     GameObject* display = Child(pageObject, "display_" + id);
     Place(display, centre, Vector2(600.0f, 600.0f), Vector2(0.0f, 80.0f));
@@ -231,7 +235,7 @@ void BuildBuyables() {
     RectTransform::Of(*model).Stretch();
     display->SetActive(false);
 
-    Button* button = AddButton(pageObject, "btnItem_" + id, centre, Vector2(520.0f, 140.0f), Vector2(0.0f, -380.0f),
+    Button* button = AddButton(pageObject, "btnItem_" + id, centre, Vector2(520.0f, 140.0f), Vector2(0.0f, -500.0f),
                                "", "tmpItem_" + id);
     BuyableShopItem item;
     item.BuyableId = page.id;
@@ -242,7 +246,7 @@ void BuildBuyables() {
 
     // One marker a page; the strip shows the first when it starts.
     GameObject* hook = Child(canvas, "choosedHook_" + id);
-    Place(hook, Vector2(0.5f, 0.0f), Vector2(32.0f, 32.0f), Vector2(-60.0f + 60.0f * static_cast<float>(index), 300.0f));
+    Place(hook, Vector2(0.5f, 0.0f), Vector2(32.0f, 32.0f), Vector2(-60.0f + 60.0f * static_cast<float>(index), 290.0f));
     hook->AddComponent<Image>()->color = Color::White();
     hook->SetActive(false);
     swiper->choosedHooks.emplace_back(hook);
@@ -258,8 +262,8 @@ void BuildBuyables() {
   next->AddListener([pages] {
     if (pages) pages->ButtonPress(true);
   });
-  Button* getWeener = AddButton(canvas, "btnGetWeener", top, Vector2(640.0f, 130.0f), Vector2(0.0f, -260.0f),
-                                "Watch an ad: +250 Weener");
+  Button* getWeener =
+      AddButton(canvas, "btnGetWeener", top, Vector2(640.0f, 120.0f), Vector2(0.0f, -220.0f), "+250 Weener (ad)");
   Button* back = AddButton(canvas, "btnBack", Vector2(0.0f, 0.0f), Vector2(300.0f, 130.0f), Vector2(180.0f, 130.0f), "Back");
   Image* loadbar = AddLoadbar(canvas);
 
