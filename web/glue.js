@@ -106,6 +106,16 @@
         return { x: HEAPF32[buf >> 2], y: HEAPF32[(buf >> 2) + 1], z: HEAPF32[(buf >> 2) + 2] };
       } finally { Module._free(buf); }
     },
+    autoplay: function (on) { Module.ccall('ufocat_autoplay', null, ['number'], [on ? 1 : 0]); },
+    // {frames, medianMs, p95Ms} of the last 600 frames' own work, or null before the first.
+    frameTimes: function () {
+      var buf = Module._malloc(16);
+      try {
+        var n = Module.ccall('ufocat_frame_times', 'number', ['number'], [buf]);
+        return n ? { frames: n, medianMs: HEAPF64[buf >> 3], p95Ms: HEAPF64[(buf >> 3) + 1] } : null;
+      } finally { Module._free(buf); }
+    },
+    // True while a change of the store is still on its way to IndexedDB.
     storeBusy: function () { return queued || syncing; }
   };
 })();

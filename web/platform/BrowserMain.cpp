@@ -3,8 +3,10 @@
 // let a page or a test ask where a button is and how the game stands.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
@@ -12,15 +14,28 @@
 #include "engine/runtime/World.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/GameManager.h"
+#include "game/gameplay/Autoplay.h"
 #include "game/gameplay/PlayManager.h"
 
 namespace {
 
 GameApp* gApp = nullptr;
+// How long the last frames took to compute and draw, in milliseconds (the page's figures).
+std::vector<double> gFrameMs;
+size_t gFrameNext = 0;
+constexpr size_t kFramesKept = 600;
 
 void Frame() {
   if (!gApp) return;
+  double start = emscripten_get_now();
   gApp->Frame();
+  double ms = emscripten_get_now() - start;
+  if (gFrameMs.size() < kFramesKept) {
+    gFrameMs.push_back(ms);
+  } else {
+    gFrameMs[gFrameNext] = ms;
+  }
+  gFrameNext = (gFrameNext + 1) % kFramesKept;
   if (gApp->ended()) {
     int code = gApp->exitCode();
     emscripten_cancel_main_loop();
@@ -61,6 +76,19 @@ EMSCRIPTEN_KEEPALIVE int ufocat_ship_position(float* xyz) {
   xyz[1] = p.y;
   xyz[2] = p.z;
   return 1;
+}
+
+// The bot that plays through the input path, on or off.
+EMSCRIPTEN_KEEPALIVE void ufocat_autoplay(int on) { Autoplay::SetEnabled(on != 0); }
+
+// Frames measured, median and 95th percentile of their time in ms, over the last 600 frames.
+EMSCRIPTEN_KEEPALIVE int ufocat_frame_times(double* medianAndP95) {
+  if (gFrameMs.empty()) return 0;
+  std::vector<double> sorted = gFrameMs;
+  std::sort(sorted.begin(), sorted.end());
+  medianAndP95[0] = sorted[sorted.size() / 2];
+  medianAndP95[1] = sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)];
+  return static_cast<int>(sorted.size());
 }
 
 }  // extern "C"
