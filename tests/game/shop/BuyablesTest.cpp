@@ -283,3 +283,16 @@ TEST_F(BuyablesTest, BackAndTheBackKeyReturnToTheMainMenu) {
   Frame(3);
   EXPECT_EQ(ActiveScene(), "MainMenu");
 }
+
+TEST_F(BuyablesTest, ADragThatStartsOnAPriceButtonTurnsThePageAndBuysNothing) {
+  OpenShopWith(2000);
+  ShowPage(2);
+  std::optional<Vector2> on = EventSystem::ScreenPointOf("btnItem_watermelon_ship");
+  ASSERT_TRUE(on);
+  Drag(*on, *on - Vector2(400.0f, 0.0f));
+  RunFor(0.6);
+  EXPECT_EQ(GM().Weeners(), 2000);
+  EXPECT_EQ(LabelOf("btnItem_watermelon_ship"), "500w");
+  EXPECT_FALSE(EventSystem::ScreenPointOf("btnItem_watermelon_ship")) << "page 2 has gone to the left";
+  EXPECT_TRUE(EventSystem::ScreenPointOf("btnItem_banana_ship")) << "page 3 is on screen";
+}
