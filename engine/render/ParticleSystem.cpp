@@ -89,9 +89,15 @@ void ParticleSystem::Simulate(float dt) {
   }
   if (time_ >= main.duration) {
     if (main.loop && main.duration > 0.0f) {
-      time_ = std::fmod(time_, main.duration);
-      nextBurst_ = 0;
-      while (nextBurst_ < bursts.size() && bursts[nextBurst_].time < time_) ++nextBurst_;
+      // A new cycle: its bursts that fall within the time already past come out now.
+      while (time_ >= main.duration) {
+        time_ -= main.duration;
+        nextBurst_ = 0;
+        while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= time_) {
+          Emit(bursts[nextBurst_].count);
+          ++nextBurst_;
+        }
+      }
     } else {
       playing_ = false;
     }

@@ -1,12 +1,7 @@
 #include "engine/render/Renderer.h"
 
-#ifdef __EMSCRIPTEN__
-#include <GLES3/gl3.h>
-#include <emscripten/html5.h>
-#else
 #include <SDL.h>
 #include <epoxy/gl.h>
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -174,13 +169,8 @@ struct State {
 
 std::unique_ptr<State> gState;
 
-#ifdef __EMSCRIPTEN__
-bool ContextIsCurrent() { return emscripten_webgl_get_current_context() != 0; }
-bool DesktopGl() { return false; }
-#else
 bool ContextIsCurrent() { return SDL_GL_GetCurrentContext() != nullptr; }
 bool DesktopGl() { return epoxy_is_desktop_gl(); }
-#endif
 FrameTimes gEmptyTimes;
 
 GLuint CompileStage(GLenum kind, const char* body, bool es, std::string& error) {
@@ -408,12 +398,12 @@ void DrawText(const UiDrawItem& item) {
   px = std::min(px, 400);
   const Rect& r = item.screenRect;
   int align = text.align == TextAlign::Left ? 0 : text.align == TextAlign::Right ? 2 : 1;
-  bool multiLine = text.text().find('\n') != std::string::npos;
-  int wrap = 0;
-  if (multiLine || s.text->MeasureWidth(text.text(), px, text.bold) > r.width + 1.0f) {
-    wrap = std::max(1, static_cast<int>(r.width));
+  // One line when it fits (the common case, cached); broken into lines to fit the rect otherwise.
+  const bool multiLine = text.text().find('\n') != std::string::npos;
+  std::shared_ptr<Texture> tex = multiLine ? nullptr : s.text->Get(text.text(), px, text.bold, 0, align);
+  if (multiLine || (tex && tex->width() > r.width + 1.0f)) {
+    tex = s.text->Get(text.text(), px, text.bold, std::max(1, static_cast<int>(r.width)), align);
   }
-  std::shared_ptr<Texture> tex = s.text->Get(text.text(), px, text.bold, wrap, align);
   if (!tex) return;
   const float w = static_cast<float>(tex->width()), h = static_cast<float>(tex->height());
   float x = align == 0 ? r.x : align == 2 ? r.xMax() - w : r.center().x - w * 0.5f;

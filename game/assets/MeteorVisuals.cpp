@@ -76,7 +76,9 @@ void MeteorVisuals::Add(GameObject& meteor) {
   rock.emissive = {0.12f, 0.03f, 0.0f, 0.0f};
   rock.rim = {1.0f, 0.45f, 0.1f, 1.0f};
   rock.rimPower = 2.2f;
-  GameObject& model = VisualPart::Add(meteor, "MeteorModel", Rocks()[shape], rock);
+  // The rock's body matches a sphere collider of radius 0.7; its lumps stand a little out.
+  GameObject& model = VisualPart::Add(meteor, "MeteorModel", Rocks()[shape], rock, Vector3(0.0f), IdentityRotation(),
+                                      Vector3(0.8f));
   Tumble* spin = model.AddComponent<Tumble>();
   spin->axis = Vector3(0.4f + 0.2f * shape, 1.0f, 0.3f - 0.15f * shape);
   spin->degreesPerSecond = 70.0f + 25.0f * shape;
@@ -86,23 +88,24 @@ void MeteorVisuals::Add(GameObject& meteor) {
   haze.unlit = true;
   haze.mainTexture = GlowTexture();
   haze.color = {1.0f, 0.45f, 0.12f, 0.8f};
-  GameObject& glow = VisualPart::Add(meteor, "MeteorGlow", GlowQuad(), haze, {0.0f, 0.0f, 0.6f});
+  GameObject& glow = VisualPart::Add(meteor, "MeteorGlow", GlowQuad(), haze, {0.0f, 0.0f, 0.6f}, IdentityRotation(),
+                                     Vector3(0.85f));
   glow.AddComponent<FaceCamera>();
 
   GameObject& trail = VisualPart::Pivot(meteor, "MeteorTrail");
   auto* ps = trail.AddComponent<ParticleSystem>();
   ps->main.duration = 1.0f;
   ps->main.loop = true;
-  ps->main.startLifetimeMin = 0.25f;
-  ps->main.startLifetimeMax = 0.5f;
+  ps->main.startLifetimeMin = 0.2f;
+  ps->main.startLifetimeMax = 0.4f;
   ps->main.startSpeedMin = 0.2f;
   ps->main.startSpeedMax = 0.9f;
-  ps->main.startSizeMin = 0.6f;
-  ps->main.startSizeMax = 1.1f;
+  ps->main.startSizeMin = 0.7f;
+  ps->main.startSizeMax = 1.2f;
   ps->main.startColorA = {1.0f, 0.45f, 0.1f, 0.55f};
   ps->main.startColorB = {1.0f, 0.8f, 0.3f, 0.45f};
-  ps->main.maxParticles = 40;
-  ps->rateOverTime = 36.0f;
+  ps->main.maxParticles = 60;
+  ps->rateOverTime = 90.0f;
   ps->shapeRadius = 0.6f;
   ps->sizeAtEnd = 0.15f;
   ps->alphaAtEnd = 0.0f;

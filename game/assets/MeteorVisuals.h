@@ -1,6 +1,6 @@
 #pragma once
 // A lumpy rock that glows hot at its edges, rolls as it falls and leaves a short fiery trail.
-// Radius about 1 at scale 1, centred on the object.
+// Radius about 0.75 at scale 1 (a sphere collider of 0.7), centred on the object.
 namespace engine {
 class GameObject;
 }

@@ -132,8 +132,8 @@ ShipMeshes Banana() {
   s.hull = std::make_shared<Mesh>();
   std::vector<Vector3> spine;
   for (int i = 0; i <= 40; ++i) {
-    float x = -1.9f + 3.8f * i / 40;
-    spine.emplace_back(x, 0.42f * (x / 1.9f) * (x / 1.9f) * (x / 1.9f) * (x / 1.9f) + 0.12f * (x / 1.9f) * (x / 1.9f), 0.0f);
+    float x = -1.78f + 3.56f * i / 40;
+    spine.emplace_back(x, 0.42f * std::pow(x / 1.78f, 4.0f) + 0.12f * (x / 1.78f) * (x / 1.78f), 0.0f);
   }
   auto fruit = MeshBuilder::Tube(spine, [](float t) { return 0.52f * std::pow(std::sin(kPi * t), 0.55f) + 0.02f; }, 16,
                                  Paint::Hex(0xffd93a));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/Texture.h"
@@ -71,6 +73,30 @@ void UiLooks::Install() {
   });
   glow->repeat = false;
   SpriteLibrary::Register("ui/glow", {glow, 0, 0, 0, 0, 1.0f});
+
+  // A night sky for full-screen backgrounds: deep violet above, navy below, with a few stars.
+  uint32_t seed = 99u;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>((seed >> 8) & 0xffff) / 65535.0f;
+  };
+  std::vector<float> stars;
+  for (int i = 0; i < 90; ++i) stars.insert(stars.end(), {next() * 270.0f, next() * 480.0f, 0.3f + 0.7f * next()});
+  auto sky = Texture::Generate(270, 480, [&](int x, int y) {
+    float t = y / 480.0f;
+    Color top{0.16f, 0.07f, 0.3f, 1.0f}, bottom{0.02f, 0.04f, 0.13f, 1.0f};
+    Color c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t, 1.0f};
+    for (size_t i = 0; i < stars.size(); i += 3) {
+      float dx = x + 0.5f - stars[i], dy = y + 0.5f - stars[i + 1];
+      float v = std::exp(-(dx * dx + dy * dy) * 1.2f) * stars[i + 2];
+      c.r += v;
+      c.g += v;
+      c.b += v;
+    }
+    return c;
+  });
+  sky->repeat = false;
+  SpriteLibrary::Register("ui/backdrop", {sky, 0, 0, 0, 0, 1.0f});
 
   SpriteLibrary::defaultButtonSprite = "ui/button";
   SpriteLibrary::defaultBarSprite = "ui/bar";

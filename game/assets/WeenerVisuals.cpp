@@ -50,9 +50,11 @@ void WeenerVisuals::Add(GameObject& weener) {
   gold.rim = {1.0f, 0.75f, 0.25f, 0.9f};
   gold.rimPower = 2.5f;
   GameObject& model = VisualPart::Add(weener, "WeenerModel", Sausage(), gold);
-  model.transform().SetLocalRotation(Euler(0.0f, 0.0f, 30.0f * (n % 5) - 60.0f));
+  // Upright like its collider, turning end over end in the screen's plane with a little wobble.
+  model.transform().SetLocalRotation(Euler(0.0f, 0.0f, 90.0f + 25.0f * (n % 5) - 50.0f));
+  model.transform().SetLocalScale(Vector3(0.85f));
   Tumble* spin = model.AddComponent<Tumble>();
-  spin->axis = Vector3(0.2f * (n % 3) - 0.2f, 0.3f, 1.0f);
+  spin->axis = Vector3(0.15f * (n % 3) - 0.15f, 0.25f, 1.0f);
   spin->degreesPerSecond = (n % 2 ? 1.0f : -1.0f) * (120.0f + 20.0f * (n % 4));
 
   GameObject& glint = VisualPart::Pivot(weener, "WeenerGlint");

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -36,4 +39,137 @@ TEST_F(RendererTest, LitSphereInFrontOfTheCameraCoversTheCentreOnly) {
   EXPECT_LT(centre[1], 80);
   const uint8_t* corner = p.At(2, 2);
   EXPECT_LT(corner[0] + corner[1] + corner[2], 10);
+}
+
+namespace {
+// A quad exactly filling the view of a 60 degree camera at depth z.
+GameObject& AddBackdropQuad(const Material& m, float z = 10.0f) {
+  float h = 2.0f * z * std::tan(glm::radians(30.0f));
+  float w = h * static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+  return AddMesh(MeshBuilder::Quad(w, h), m, {0.0f, 0.0f, z});
+}
+bool Near(const uint8_t* px, int r, int g, int b, int tolerance = 12) {
+  return std::abs(px[0] - r) <= tolerance && std::abs(px[1] - g) <= tolerance && std::abs(px[2] - b) <= tolerance;
+}
+}  // namespace
+
+TEST_F(RendererTest, TextureOffsetMovesThePictureAndWrapsAround) {
+  AddCamera();
+  // Left half red, right half green, sampled blocky.
+  auto tex = Texture::FromPixels(2, 1, {255, 0, 0, 255, 0, 255, 0, 255});
+  tex->smooth = false;
+  Material m;
+  m.unlit = true;
+  m.mainTexture = tex;
+  MeshRenderer* mr = AddBackdropQuad(m).GetComponent<MeshRenderer>();
+  const int y = Screen::height() / 2;
+  const int left = Screen::width() / 4, right = Screen::width() * 3 / 4;
+  Frame();
+  Picture a = Shot("offset0");
+  EXPECT_TRUE(Near(a.At(left, y), 255, 0, 0));
+  EXPECT_TRUE(Near(a.At(right, y), 0, 255, 0));
+  // Half a texture across swaps the halves; one and a half does the same through the wrap.
+  for (float offset : {0.5f, 1.5f, -0.5f}) {
+    mr->material.mainTextureOffset = Vector2(offset, 0.0f);
+    Picture b = Shot("offset");
+    EXPECT_TRUE(Near(b.At(left, y), 0, 255, 0)) << offset;
+    EXPECT_TRUE(Near(b.At(right, y), 255, 0, 0)) << offset;
+  }
+  // Tiling twice repeats the pair across the quad.
+  mr->material.mainTextureOffset = Vector2(0.0f);
+  mr->material.mainTextureScale = Vector2(2.0f, 1.0f);
+  Picture c = Shot("tiling");
+  EXPECT_TRUE(Near(c.At(Screen::width() / 8, y), 255, 0, 0));
+  EXPECT_TRUE(Near(c.At(Screen::width() * 3 / 8, y), 0, 255, 0));
+  EXPECT_TRUE(Near(c.At(Screen::width() * 5 / 8, y), 255, 0, 0));
+}
+
+TEST_F(RendererTest, NearSurfacesHideFarOnesAndGlassBlends) {
+  AddCamera();
+  Material white;
+  white.unlit = true;
+  Material blue;
+  blue.unlit = true;
+  blue.color = {0.0f, 0.0f, 1.0f, 1.0f};
+  // The near blue quad is made first; the far white one must still stay hidden behind it.
+  AddMesh(MeshBuilder::Quad(2.0f, 2.0f), blue, {0.0f, 0.0f, 8.0f});
+  AddBackdropQuad(white, 20.0f);
+  Material glass;
+  glass.unlit = true;
+  glass.transparent = true;
+  glass.color = {0.0f, 0.0f, 0.0f, 0.5f};
+  AddMesh(MeshBuilder::Quad(2.0f, 2.0f), glass, {3.0f, 0.0f, 10.0f});
+  Frame();
+  Picture p = Shot("depth");
+  EXPECT_TRUE(Near(p.At(Screen::width() / 2, Screen::height() / 2), 0, 0, 255));
+  EXPECT_TRUE(Near(p.At(3, 3), 255, 255, 255));
+  // Half-clear black over white.
+  Vector3 s = Camera::main()->WorldToScreenPoint({3.0f, 0.0f, 10.0f});
+  EXPECT_TRUE(Near(p.At(static_cast<int>(s.x), static_cast<int>(s.y)), 128, 128, 128, 6));
+}
+
+TEST_F(RendererTest, ScreenElementsCoverTheWorldWithTheirFillAndText) {
+  AddCamera();
+  Material red;
+  red.unlit = true;
+  red.color = {1.0f, 0.0f, 0.0f, 1.0f};
+  AddBackdropQuad(red);
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  // A bar across the top tenth of the screen, filled halfway.
+  GameObject* bar = GameObject::Create("bar");
+  bar->transform().SetParent(&canvas->transform());
+  RectTransform::Of(*bar).SetAnchors({0.0f, 0.9f}, {1.0f, 1.0f});
+  RectTransform::Of(*bar).sizeDelta = Vector2(0.0f);
+  Image* image = bar->AddComponent<Image>();
+  image->color = {0.0f, 1.0f, 0.0f, 1.0f};
+  image->SetFillAmount(0.5f);
+  // A white label in the lower half.
+  GameObject* label = GameObject::Create("label");
+  label->transform().SetParent(&canvas->transform());
+  RectTransform::Of(*label).SetAnchors({0.0f, 0.0f}, {1.0f, 0.5f});
+  RectTransform::Of(*label).sizeDelta = Vector2(0.0f);
+  Text* text = label->AddComponent<Text>();
+  text->SetText("WWWW");
+  text->fontSize = 300.0f;
+  text->color = {1.0f, 1.0f, 1.0f, 1.0f};
+  Frame();
+  Picture p = Shot("ui");
+  const int w = p.width, h = p.height;
+  // Screen rows come top first in the file: the bar is at the top of the picture.
+  EXPECT_TRUE(Near(&p.rgba[(static_cast<size_t>(2) * w + w / 4) * 4], 0, 255, 0));
+  EXPECT_TRUE(Near(p.At(w / 4, h - 3), 0, 255, 0));
+  EXPECT_TRUE(Near(p.At(w * 3 / 4, h - 3), 255, 0, 0));  // past the fill: the world shows
+  int white = 0;
+  for (int y = 0; y < h / 2; ++y)
+    for (int x = 0; x < w; ++x) white += Near(p.At(x, y), 255, 255, 255, 40);
+  EXPECT_GT(white, 100);
+  int whiteAbove = 0;
+  for (int y = h / 2 + 2; y < h * 9 / 10 - 2; ++y)
+    for (int x = 0; x < w; ++x) whiteAbove += Near(p.At(x, y), 255, 255, 255, 40);
+  EXPECT_EQ(whiteAbove, 0);
+}
+
+TEST_F(RendererTest, ParticleBurstsShowAndFrameTimesAreKept) {
+  AddCamera();
+  GameObject* go = GameObject::Create("burst");
+  go->transform().SetPosition({0.0f, 0.0f, 10.0f});
+  auto* ps = go->AddComponent<ParticleSystem>();
+  ps->main.startSpeedMin = ps->main.startSpeedMax = 0.0f;
+  ps->main.startSizeMin = ps->main.startSizeMax = 3.0f;
+  ps->main.startColorA = ps->main.startColorB = {0.0f, 1.0f, 1.0f, 1.0f};
+  ps->bursts = {{0.0f, 5}};
+  ps->sizeAtEnd = 1.0f;
+  ps->alphaAtEnd = 1.0f;
+  Frame(3);
+  EXPECT_EQ(Renderer::lastCounts().particles, 5);
+  Picture p = Shot("particles");
+  const uint8_t* c = p.At(p.width / 2, p.height / 2);
+  EXPECT_GT(c[1], 150);
+  EXPECT_LT(c[0], 40);
+  EXPECT_GE(Renderer::drawTimes().total(), 3u);
+  EXPECT_GE(Renderer::frameIntervals().total(), 2u);
+  Renderer::LogFrameTimes();
+  ASSERT_FALSE(infos.empty());
+  EXPECT_EQ(infos.back().rfind("render: ", 0), 0u);
 }
