@@ -19,6 +19,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "services/ads/MobileAds.h"
 #include "services/ads/SandboxAds.h"
+#include "services/links/UrlOpener.h"
 #include "game/scenes/SceneConfig.h"
 
 using namespace engine;
@@ -68,6 +69,7 @@ bool GameApp::Init(std::string& error) {
     // Without a folder the store stays in memory and the game still plays.
     PlayerPrefs::OpenDefault(options_.dataDir);
   }
+  services::UrlOpener::SetHeadless(options_.headless);
   sandbox_ = std::make_shared<services::SandboxAds>(seed);
   // Full-screen test adverts wait for the player's clicks only where the overlay is drawn.
   sandbox_->SetInteractive(false);

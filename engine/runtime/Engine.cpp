@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Trace.h"
 #include "engine/runtime/MainThreadQueue.h"
 #include "engine/runtime/Time.h"
@@ -11,7 +12,19 @@
 namespace engine {
 namespace {
 Engine* current = nullptr;
+
+// A subsystem's error is logged and the frame goes on.
+template <class F>
+void Guarded(F&& step) {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    Log::Error(e.what());
+  } catch (...) {
+    Log::Error("An unknown error ended a frame step");
+  }
 }
+}  // namespace
 
 Engine::Engine(const Clock& clock) {
   assert(!current && "one engine at a time");
@@ -44,7 +57,7 @@ void Engine::Frame() {
   Time::BeginFrame();
   // 1. Platform events.
   Input::BeginFrame();
-  for (auto& h : platformEvents_) h();
+  for (auto& h : platformEvents_) Guarded(h);
   // 2. The main-thread queue.
   MainThreadQueue::RunDue(Time::realtimeAsDouble());
   // 3. Start.
@@ -52,7 +65,7 @@ void Engine::Frame() {
   // 4. Fixed steps.
   FixedSteps();
   // 5. UI events.
-  for (auto& h : uiEvents_) h();
+  for (auto& h : uiEvents_) Guarded(h);
   // 6. Update.
   world_->UpdateAll();
   // 7. Routines.
@@ -61,15 +74,15 @@ void Engine::Frame() {
   scenes_->Advance();
   // 9. LateUpdate, then animators, tweens and particles.
   world_->LateUpdateAll();
-  for (auto& h : lateAdvance_) h(Time::deltaTime());
+  for (auto& h : lateAdvance_) Guarded([&h] { h(Time::deltaTime()); });
   // 10. Destruction.
   world_->DestructionPass();
   // 11. Render.
-  for (auto& h : render_) h();
+  for (auto& h : render_) Guarded(h);
   // 12. End of frame.
   scheduler_->ResumeEndOfFrame();
   world_->DestructionPass();
-  for (auto& h : endOfFrame_) h();
+  for (auto& h : endOfFrame_) Guarded(h);
   Trace::Flush();
 }
 
@@ -83,7 +96,7 @@ void Engine::FixedSteps() {
     Time::SetInFixedStep(true);
     Time::AdvanceFixedTime();
     world_->FixedUpdateAll();
-    for (auto& h : physicsStep_) h(static_cast<float>(kFixedStep));
+    for (auto& h : physicsStep_) Guarded([&h] { h(static_cast<float>(kFixedStep)); });
     scheduler_->OnFixedStep();
     scheduler_->ResumeFixedStep();
     Time::SetInFixedStep(false);

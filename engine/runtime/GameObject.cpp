@@ -1,5 +1,6 @@
 #include "engine/runtime/GameObject.h"
 
+#include "engine/platform/Log.h"
 #include "engine/runtime/Behaviour.h"
 #include "engine/runtime/World.h"
 
@@ -31,7 +32,11 @@ void GameObject::SendCollisionEnter(const Collision& collision) {
   for (size_t i = 0; i < components_.size() && self; ++i) {
     Component* c = components_[i].get();
     if (!c->IsBehaviour() || c->destroying_ || !c->enabled()) continue;
-    static_cast<Behaviour*>(c)->OnCollisionEnter(collision);
+    try {
+      static_cast<Behaviour*>(c)->OnCollisionEnter(collision);
+    } catch (const std::exception& e) {
+      Log::Error(e.what());
+    }
   }
 }
 
@@ -40,7 +45,11 @@ void GameObject::SendTriggerEnter(Collider& other) {
   for (size_t i = 0; i < components_.size() && self; ++i) {
     Component* c = components_[i].get();
     if (!c->IsBehaviour() || c->destroying_ || !c->enabled()) continue;
-    static_cast<Behaviour*>(c)->OnTriggerEnter(other);
+    try {
+      static_cast<Behaviour*>(c)->OnTriggerEnter(other);
+    } catch (const std::exception& e) {
+      Log::Error(e.what());
+    }
   }
 }
 

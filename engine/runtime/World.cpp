@@ -11,6 +11,18 @@
 namespace engine {
 namespace {
 World* current = nullptr;
+
+// An error inside one component's step is logged and ends that step only; the frame goes on.
+template <class F>
+void Guarded(F&& step) {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    Log::Error(e.what());
+  } catch (...) {
+    Log::Error("An unknown error ended a component's step");
+  }
+}
 constexpr int kDontDestroyScene = 0;
 constexpr int kPrototypeScene = -1;
 }  // namespace
@@ -89,7 +101,7 @@ void World::Wake(GameObject& go) {
     if (c->destroying_) continue;
     if (!c->awoken_) {
       c->awoken_ = true;
-      c->Awake();
+      Guarded([c] { c->Awake(); });
     }
     if (c->enabled_ && !c->enableCalled_ && go.activeInHierarchy_) EnableComponent(*c);
   }
@@ -97,14 +109,14 @@ void World::Wake(GameObject& go) {
 
 void World::EnableComponent(Component& c) {
   c.enableCalled_ = true;
-  c.OnEnable();
+  Guarded([&c] { c.OnEnable(); });
   QueueStart(c);
 }
 
 void World::DisableComponent(Component& c) {
   if (!c.enableCalled_) return;
   c.enableCalled_ = false;
-  c.OnDisable();
+  Guarded([&c] { c.OnDisable(); });
 }
 
 void World::QueueStart(Component& c) {
@@ -128,7 +140,7 @@ void World::OnAttached(GameObject& go, Component& c) {
   }
   if (go.isPrototype() || go.pendingWake_ || !go.activeInHierarchy_) return;
   c.awoken_ = true;
-  c.Awake();
+  Guarded([&c] { c.Awake(); });
   if (c.enabled_ && !c.enableCalled_ && go.activeInHierarchy_ && !c.destroying_) EnableComponent(c);
 }
 
@@ -229,7 +241,7 @@ void World::DestroyNow(GameObject& root) {
     for (auto& c : go->components_) {
       c->destroying_ = true;
       ForgetStart(*c);
-      if (c->awoken_) c->OnDestroy();
+      if (c->awoken_) Guarded([&c] { c->OnDestroy(); });
     }
   }
   if (Transform* parent = root.transform_->parent()) {
@@ -275,7 +287,7 @@ void World::DestructionPass() {
         ForgetStart(*c);
         if (!go.pendingWake_) DisableComponent(*c);
         if (c->IsBehaviour()) Scheduler::Current().StopOwnedBy(c);
-        if (c->awoken_) c->OnDestroy();
+        if (c->awoken_) Guarded([&c] { c->OnDestroy(); });
         if (c->updateIndex_ >= 0) behaviours_[c->updateIndex_] = nullptr;
         auto& comps = go.components_;
         for (auto it = comps.begin(); it != comps.end(); ++it) {
@@ -345,7 +357,7 @@ void World::RunStarts() {
     if (c->started_ || c->destroying_) continue;
     if (!c->enabled_ || !c->gameObject().activeInHierarchy_) continue;  // starts when enabled again
     c->started_ = true;
-    c->Start();
+    Guarded([c] { c->Start(); });
   }
 }
 
@@ -360,21 +372,21 @@ inline bool Runs(Behaviour* b) {
 void World::FixedUpdateAll() {
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
-    if (Runs(b)) b->FixedUpdate();
+    if (Runs(b)) Guarded([b] { b->FixedUpdate(); });
   }
 }
 
 void World::UpdateAll() {
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
-    if (Runs(b)) b->Update();
+    if (Runs(b)) Guarded([b] { b->Update(); });
   }
 }
 
 void World::LateUpdateAll() {
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
-    if (Runs(b)) b->LateUpdate();
+    if (Runs(b)) Guarded([b] { b->LateUpdate(); });
   }
 }
 

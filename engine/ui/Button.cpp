@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/platform/Log.h"
 #include "engine/platform/Trace.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
@@ -18,7 +19,15 @@ void Button::Click() {
   if (!isActiveAndEnabled() || !IsInteractable()) return;
   // A listener may replace the listeners (the shop does): run the ones of this click.
   auto listeners = listeners_;
-  for (auto& l : listeners) l();
+  for (auto& l : listeners) {
+    try {
+      l();
+    } catch (const std::exception& e) {
+      // The click's work stops there; the game goes on.
+      Log::Error(e.what());
+      return;
+    }
+  }
 }
 
 Color Button::CurrentColor() const {

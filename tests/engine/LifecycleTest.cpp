@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -149,4 +151,18 @@ TEST_F(LifecycleTest, TemplatesCopyWithCloneNamesAndOwnParts) {
   EXPECT_EQ(GameObject::FindWithTag("meteor_tag"), a);
   EXPECT_EQ(FindObjectsOfType<Probe>().size(), 2u);
   EXPECT_NE(a->GetComponentInChildren<Probe>(), b->GetComponentInChildren<Probe>());
+}
+
+TEST_F(LifecycleTest, AnErrorInOneStepIsLoggedAndTheFrameGoesOn) {
+  class Faulty : public Behaviour {
+   public:
+    void Update() override { throw std::runtime_error("Error, No Playable with the ID: SFXMiau"); }
+  };
+  GameObject::Create("bad")->AddComponent<Faulty>();
+  GameObject::Create("good")->AddComponent<Probe>("g");
+  calls.clear();
+  Frame(2);
+  EXPECT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0], "Error, No Playable with the ID: SFXMiau");
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "g.Update"), 2);
 }
