@@ -11,6 +11,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/gameplay/Autoplay.h"
@@ -27,6 +28,10 @@ using namespace engine;
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
+  if (Renderer::installed()) {
+    Renderer::LogFrameTimes();
+    Renderer::Shutdown();
+  }
   TraceEvent("end").Send();
   engine_.reset();
   AudioSystem::Shutdown();
@@ -98,7 +103,10 @@ void GameApp::InstallSubsystems() {
     e.AddPlatformEventsHook([this] {
       if (!window_->PollEvents()) ended_ = true;
     });
-    e.AddRenderHook([this] { window_->Clear(0.02f, 0.02f, 0.08f); });
+    if (!Renderer::Install(e)) {
+      // Without shaders the window still shows the backdrop colour.
+      e.AddRenderHook([this] { window_->Clear(0.02f, 0.02f, 0.08f); });
+    }
     e.AddEndOfFrameHook([this] {
       window_->Swap();
       window_->PaceFrame(60);
@@ -116,6 +124,7 @@ DriverHooks GameApp::MakeHooks() {
   hooks.pointOf = [](const std::string& name) { return EventSystem::ScreenPointOf(name); };
   hooks.slider = [](const std::string& name, float value) { return EventSystem::SetSliderValue(name, value); };
   hooks.autoplay = [](bool on) { Autoplay::SetEnabled(on); };
+  hooks.screenshot = [](const std::string& file) { return Renderer::Screenshot(file); };
   hooks.gameState = [] { return std::string(GameStateName(GameManager::gameState)); };
   hooks.ads = [this](const std::string& settings) {
     sandbox_->Configure(settings, "script");
