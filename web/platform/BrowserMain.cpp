@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/World.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/GameManager.h"
@@ -110,6 +111,8 @@ int main(int argc, char** argv) {
     Fail(error);
     return error.rfind("script line", 0) == 0 ? 1 : 2;
   }
+  // Drawing starts here until the program installs the renderer with its window itself.
+  if (!engine::Renderer::installed()) engine::Renderer::Install(gApp->engine());
   emscripten_set_main_loop(Frame, 0, 0);
   return 0;
 }
