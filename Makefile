@@ -65,3 +65,14 @@ fuzz: build-fuzz
 
 clean:
 	rm -rf build
+
+# The browser version: the page, its loader and the .wasm in build/web/site (scripts/web.sh).
+WEB_BUILD ?= build/web
+web:
+	bash scripts/web.sh $(WEB_BUILD)
+
+# The page in headless Chromium through Playwright (scripts/web-test.sh).
+test-web:
+	bash scripts/web-test.sh $(WEB_BUILD)
+
+.PHONY: web test-web
