@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -23,6 +25,7 @@
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/Texture.h"
+#include "engine/render/UiModel.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
@@ -414,8 +417,11 @@ void DrawText(const UiDrawItem& item) {
   PushQuad(x, y, x + w, y + h, 0.0f, 1.0f, 1.0f, 0.0f, item.textColor, x + w + 1.0f);
 }
 
-void DrawUi(int width, int height) {
+void DrawUiModel(const UiDrawItem& item, const UiModel& model, int width, int height);
+
+void BeginUiPass(int width, int height) {
   State& s = *gState;
+  glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -429,8 +435,17 @@ void DrawUi(int width, int height) {
   glUniformMatrix4fv(s.sprite.matrix, 1, GL_FALSE, &ortho[0][0]);
   glUniform1i(s.sprite.tex, 0);
   s.batchTexture = 0;
-  Canvas::ForEachVisibleAll([](const UiDrawItem& item) {
+}
+
+void DrawUi(int width, int height) {
+  BeginUiPass(width, height);
+  Canvas::ForEachVisibleAll([&](const UiDrawItem& item) {
     if (item.image) DrawImage(item);
+    if (const UiModel* model = item.object->GetComponent<UiModel>()) {
+      FlushSprites();
+      DrawUiModel(item, *model, width, height);
+      BeginUiPass(width, height);
+    }
     if (item.text) DrawText(item);
   });
   FlushSprites();
@@ -449,30 +464,43 @@ bool InFrustum(const Matrix4& vp, const Vector3& center, float radius) {
   return true;
 }
 
-void DrawMeshes(const Camera& camera, const Matrix4& view, const Matrix4& proj) {
-  State& s = *gState;
-  s.opaque.clear();
-  s.transparent.clear();
-  const Matrix4 vp = proj * view;
-  const Vector3 camPos = camera.transform().position();
-  const Vector3 camForward = camera.transform().forward();
-  for (GameObject* go : World::Current().objects()) {
-    if (!go || !go->activeInHierarchy() || go->isPrototype()) continue;
-    for (const auto& c : go->components()) {
-      auto* mr = dynamic_cast<const MeshRenderer*>(c.get());
-      if (!mr || !mr->enabled() || !mr->mesh || mr->mesh->indices.empty()) continue;
-      Matrix4 model = go->transform().localToWorldMatrix();
-      Vector3 center(model[3]);
-      float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
-                              glm::length(Vector3(model[2]))});
-      if (!InFrustum(vp, center, mr->mesh->BoundingRadius() * scale)) {
-        s.counts.culled++;
-        continue;
-      }
-      MeshDraw d{mr, model, glm::dot(center - camPos, camForward)};
-      (mr->material.transparent ? s.transparent : s.opaque).push_back(d);
-    }
+// A mesh renderer under a canvas belongs to a screen element's model, not to the world.
+bool UnderCanvas(const GameObject& go) {
+  for (const Transform* t = &go.transform(); t; t = t->parent()) {
+    if (t->gameObject().GetComponent<Canvas>()) return true;
   }
+  return false;
+}
+
+void Collect(const GameObject& go, const Matrix4& vp, const Vector3& camPos, const Vector3& camForward,
+             const Matrix4& place) {
+  State& s = *gState;
+  for (const auto& c : go.components()) {
+    auto* mr = dynamic_cast<const MeshRenderer*>(c.get());
+    if (!mr || !mr->enabled() || !mr->mesh || mr->mesh->indices.empty()) continue;
+    Matrix4 model = place * go.transform().localToWorldMatrix();
+    Vector3 center(model[3]);
+    float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
+                            glm::length(Vector3(model[2]))});
+    if (!InFrustum(vp, center, mr->mesh->BoundingRadius() * scale)) {
+      s.counts.culled++;
+      continue;
+    }
+    MeshDraw d{mr, model, glm::dot(center - camPos, camForward)};
+    (mr->material.transparent ? s.transparent : s.opaque).push_back(d);
+  }
+}
+
+void CollectTree(const GameObject& go, const Matrix4& vp, const Vector3& camPos, const Vector3& camForward,
+                 const Matrix4& place) {
+  if (!go.activeInHierarchy()) return;
+  Collect(go, vp, camPos, camForward, place);
+  for (const Transform* child : go.transform().children()) CollectTree(child->gameObject(), vp, camPos, camForward, place);
+}
+
+// Draws what was collected: the opaque meshes, then the transparent ones far to near.
+void DrawCollected(const Matrix4& vp, const Vector3& camPos) {
+  State& s = *gState;
   std::sort(s.opaque.begin(), s.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
     return a.renderer->material.mainTexture.get() < b.renderer->material.mainTexture.get();
   });
@@ -480,7 +508,6 @@ void DrawMeshes(const Camera& camera, const Matrix4& view, const Matrix4& proj) 
     if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
     return a.depth > b.depth;
   });
-
   const MeshProgram& p = s.mesh;
   glUseProgram(p.id);
   Vector3 light = glm::normalize(Renderer::lighting.direction);
@@ -534,6 +561,55 @@ void DrawMeshes(const Camera& camera, const Matrix4& view, const Matrix4& proj) 
   for (const MeshDraw& d : s.transparent) draw(d);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
+}
+
+void DrawMeshes(const Camera& camera, const Matrix4& view, const Matrix4& proj) {
+  State& s = *gState;
+  s.opaque.clear();
+  s.transparent.clear();
+  const Matrix4 vp = proj * view;
+  const Vector3 camPos = camera.transform().position();
+  const Vector3 camForward = camera.transform().forward();
+  for (GameObject* go : World::Current().objects()) {
+    if (!go || !go->activeInHierarchy() || go->isPrototype()) continue;
+    if (go->GetComponent<MeshRenderer>() && UnderCanvas(*go)) continue;
+    Collect(*go, vp, camPos, camForward, Matrix4(1.0f));
+  }
+  DrawCollected(vp, camPos);
+}
+
+void DrawUiModel(const UiDrawItem& item, const UiModel& model, int width, int height) {
+  State& s = *gState;
+  const GameObject* root = model.root.get();
+  if (!root || !root->activeInHierarchy()) return;
+  // The rect, kept on the screen.
+  const Rect& r = item.screenRect;
+  int x0 = std::max(0, static_cast<int>(std::floor(r.x))), y0 = std::max(0, static_cast<int>(std::floor(r.y)));
+  int x1 = std::min(width, static_cast<int>(std::ceil(r.xMax()))), y1 = std::min(height, static_cast<int>(std::ceil(r.yMax())));
+  if (x1 <= x0 || y1 <= y0 || r.width < 1.0f || r.height < 1.0f) return;
+  glViewport(static_cast<GLint>(std::floor(r.x)), static_cast<GLint>(std::floor(r.y)), static_cast<GLsizei>(r.width),
+             static_cast<GLsizei>(r.height));
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x0, y0, x1 - x0, y1 - y0);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  // A camera of 30 degrees in front of the model, tilted down by the pitch, framing its sphere.
+  const float fov = glm::radians(30.0f);
+  const float aspect = r.width / r.height;
+  const float fit = std::sin(fov * 0.5f) * std::min(1.0f, aspect);
+  const float distance = std::max(0.5f, model.radius) / std::max(0.05f, fit);
+  const Vector3 centre = root->transform().position();
+  const Quaternion look = Euler(model.pitchDegrees, 0.0f, 0.0f);
+  const Vector3 camPos = centre + look * Vector3(0.0f, 0.0f, -distance);
+  Matrix4 cameraToWorld = glm::translate(Matrix4(1.0f), camPos) * glm::mat4_cast(look);
+  Matrix4 view = glm::scale(Matrix4(1.0f), Vector3(1.0f, 1.0f, -1.0f)) * glm::inverse(cameraToWorld);
+  Matrix4 proj = glm::perspective(fov, aspect, 0.1f, distance * 4.0f);
+  Matrix4 vp = proj * view;
+  s.opaque.clear();
+  s.transparent.clear();
+  CollectTree(*root, vp, camPos, look * Vector3(0.0f, 0.0f, 1.0f), Matrix4(1.0f));
+  DrawCollected(vp, camPos);
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void DrawParticles(const Camera& camera, const Matrix4& vp) {

@@ -72,9 +72,9 @@ const CatMeshes& Meshes() {
       }
     }
     m.eye = std::make_shared<Mesh>();
-    m.eye->Append(*MeshBuilder::Sphere(0.12f, 12, 16, kWhite), Place({0.0f, 0.0f, 0.0f}, {1.0f, 1.1f, 0.55f}));
+    m.eye->Append(*MeshBuilder::Sphere(0.135f, 12, 16, kWhite), Place({0.0f, 0.0f, 0.0f}, {1.0f, 1.1f, 0.55f}));
     m.pupil = std::make_shared<Mesh>();
-    m.pupil->Append(*MeshBuilder::Sphere(0.07f, 10, 14, Paint::Hex(0x15161c)), Place({0.0f, 0.0f, 0.0f}, {0.9f, 1.2f, 0.4f}));
+    m.pupil->Append(*MeshBuilder::Sphere(0.07f, 10, 14, Paint::Hex(0x15161c)), Place({0.0f, 0.0f, 0.0f}, {1.0f, 1.3f, 0.4f}));
     m.pupil->Append(*MeshBuilder::Sphere(0.022f, 6, 8, Paint::Hex(0xffffff)), Place({0.022f, 0.035f, -0.03f}));
     // An arm hangs from its shoulder along -y and ends in a white paw.
     m.arm = std::make_shared<Mesh>();
@@ -110,10 +110,10 @@ void CatVisuals::Add(GameObject& cat) {
   CatPose* pose = cat.AddComponent<CatPose>();
   GameObject& body = VisualPart::Add(cat, "CatBody", mesh.body, fur, {0.0f, -0.42f, 0.0f});
   GameObject& head = VisualPart::Add(cat, "CatHead", mesh.head, fur, {0.0f, 0.08f, 0.0f});
-  GameObject& eyeL = VisualPart::Add(head, "CatEyeL", mesh.eye, glossy, {-0.16f, 0.04f, -0.31f});
-  GameObject& eyeR = VisualPart::Add(head, "CatEyeR", mesh.eye, glossy, {0.16f, 0.04f, -0.31f});
-  GameObject& pupilL = VisualPart::Add(eyeL, "CatPupilL", mesh.pupil, glossy, {0.0f, 0.0f, -0.058f});
-  GameObject& pupilR = VisualPart::Add(eyeR, "CatPupilR", mesh.pupil, glossy, {0.0f, 0.0f, -0.058f});
+  GameObject& eyeL = VisualPart::Add(head, "CatEyeL", mesh.eye, glossy, {-0.165f, 0.05f, -0.3f});
+  GameObject& eyeR = VisualPart::Add(head, "CatEyeR", mesh.eye, glossy, {0.165f, 0.05f, -0.3f});
+  GameObject& pupilL = VisualPart::Add(eyeL, "CatPupilL", mesh.pupil, glossy, {0.0f, 0.0f, -0.066f});
+  GameObject& pupilR = VisualPart::Add(eyeR, "CatPupilR", mesh.pupil, glossy, {0.0f, 0.0f, -0.066f});
   GameObject& armL = VisualPart::Add(cat, "CatArmL", mesh.arm, fur, {-0.3f, -0.28f, -0.14f});
   GameObject& armR = VisualPart::Add(cat, "CatArmR", mesh.arm, fur, {0.3f, -0.28f, -0.14f});
   pose->body = &body;

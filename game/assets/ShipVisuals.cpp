@@ -215,8 +215,9 @@ void ShipVisuals::Add(GameObject& shipRoot, BuyableId id) {
     cat = GameObject::Create("cat");
     cat->transform().SetParent(&shipRoot.transform());
   }
-  float catScale = m.domeRadius * 0.95f;
-  cat->transform().SetLocalPosition({0.0f, m.domeY + 0.5f * catScale, 0.05f});
+  // The head fills most of the dome; the body sinks into the hull.
+  float catScale = m.domeRadius * 1.1f;
+  cat->transform().SetLocalPosition({0.0f, m.domeY + 0.35f * m.domeRadius, 0.0f});
   cat->transform().SetLocalScale(Vector3(catScale));
   CatVisuals::Add(*cat);
 }

@@ -98,6 +98,18 @@ void UiLooks::Install() {
   sky->repeat = false;
   SpriteLibrary::Register("ui/backdrop", {sky, 0, 0, 0, 0, 1.0f});
 
+  // The shop's stand-in for a ship not yet owned: a saucer's outline with its dome.
+  auto ufo = Texture::Generate(256, 256, [](int x, int y) {
+    float px = x + 0.5f - 128.0f, py = 128.0f - (y + 0.5f);
+    float saucer = std::sqrt((px / 120.0f) * (px / 120.0f) + (py / 34.0f) * (py / 34.0f)) - 1.0f;
+    float dx = px / 58.0f, dy = (py - 22.0f) / 62.0f;
+    float dome = py > 10.0f ? std::sqrt(dx * dx + dy * dy) - 1.0f : 1.0f;
+    float d = std::min(saucer * 34.0f, dome * 58.0f);
+    return Color{1.0f, 1.0f, 1.0f, std::clamp(0.5f - d, 0.0f, 1.0f)};
+  });
+  ufo->repeat = false;
+  SpriteLibrary::Register("placeholder_ufo", {ufo, 0, 0, 0, 0, 1.0f});
+
   SpriteLibrary::defaultButtonSprite = "ui/button";
   SpriteLibrary::defaultBarSprite = "ui/bar";
 }

@@ -114,3 +114,31 @@ TEST_F(AssetLookTest, PlaySceneWithEverything) {
 }
 
 }  // namespace
+
+#include "game/assets/CatVisuals.h"
+#include "game/gameplay/Cat.h"
+
+namespace {
+
+TEST_F(AssetLookTest, CatGesturesSeenUpClose) {
+  Camera& cam = AddCamera();
+  cam.backgroundColor = {0.08f, 0.07f, 0.16f, 1.0f};
+  const char* gestures[] = {"", "CatWave", "CatSquintEyes", "CatEyesToTopLeft", "CatScratchBothArms", "CatHandsTogether"};
+  std::vector<Cat*> cats;
+  for (int i = 0; i < 6; ++i) {
+    GameObject* go = GameObject::Create("cat");
+    go->transform().SetPosition({-1.2f + 2.4f * (i % 2), 3.2f - 3.2f * (i / 2), 10.0f});
+    Animator* animator = go->AddComponent<Animator>();
+    Cat* cat = go->AddComponent<Cat>();
+    cat->animator = animator;
+    CatVisuals::Add(*go);
+    cats.push_back(cat);
+  }
+  Frame();
+  for (int i = 1; i < 6; ++i) cats[i]->animator->Play(gestures[i]);
+  Frame(40);
+  Picture p = Shot("cat_gestures");
+  ASSERT_GT(p.width, 0);
+}
+
+}  // namespace
