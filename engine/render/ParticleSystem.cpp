@@ -35,12 +35,17 @@ float ParticleSystem::Uniform(float a, float b) {
 }
 
 void ParticleSystem::Emit(int count) {
+  const Vector3 here = transform().position();
+  EmitAlong(count, here, here);
+}
+
+void ParticleSystem::EmitAlong(int count, const Vector3& from, const Vector3& to) {
   if (!seeded_) {
     rng_.seed(seed ? seed : 1);
     seeded_ = true;
   }
-  const Vector3 origin = transform().position();
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < main.maxParticles; ++i) {
+    const Vector3 origin = count > 1 ? from + (to - from) * (static_cast<float>(i) / (count - 1)) : to;
     // A direction uniform over the sphere.
     float z = Uniform(-1.0f, 1.0f);
     float a = Uniform(0.0f, 6.2831853f);
@@ -72,6 +77,10 @@ void ParticleSystem::Simulate(float dt) {
                                     [](const Particle& p) { return p.age >= p.lifetime; }),
                      particles_.end());
   }
+  const Vector3 here = transform().position();
+  const Vector3 was = havePosition_ ? lastPosition_ : here;
+  lastPosition_ = here;
+  havePosition_ = true;
   if (!playing_) return;
   const float before = time_;
   time_ += dt;
@@ -85,7 +94,7 @@ void ParticleSystem::Simulate(float dt) {
     rateCarry_ += std::max(0.0f, until - before) * rateOverTime;
     int n = static_cast<int>(rateCarry_);
     rateCarry_ -= static_cast<float>(n);
-    Emit(n);
+    EmitAlong(n, was, here);
   }
   if (time_ >= main.duration) {
     if (main.loop && main.duration > 0.0f) {

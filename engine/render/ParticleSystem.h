@@ -72,6 +72,9 @@ class ParticleSystem final : public Behaviour {
 
  private:
   float Uniform(float a, float b);
+  // Emits count particles spread along the way the object moved this step, so a fast one
+  // leaves a trail rather than a row of puffs.
+  void EmitAlong(int count, const Vector3& from, const Vector3& to);
   std::vector<Particle> particles_;
   std::minstd_rand rng_;
   float time_ = 0.0f;
@@ -79,6 +82,8 @@ class ParticleSystem final : public Behaviour {
   size_t nextBurst_ = 0;
   bool playing_ = false;
   bool seeded_ = false;
+  bool havePosition_ = false;
+  Vector3 lastPosition_{0.0f};
 };
 
 }  // namespace engine

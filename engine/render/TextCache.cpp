@@ -28,6 +28,8 @@ std::string TextCache::FindFont(const std::string& pattern) {
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pat);
+  // The font is found once per cache; fontconfig's own tables are not needed after that.
+  FcFini();
   return file;
 }
 

@@ -104,8 +104,8 @@ void MeteorVisuals::Add(GameObject& meteor) {
   ps->main.startSizeMax = 1.2f;
   ps->main.startColorA = {1.0f, 0.45f, 0.1f, 0.55f};
   ps->main.startColorB = {1.0f, 0.8f, 0.3f, 0.45f};
-  ps->main.maxParticles = 60;
-  ps->rateOverTime = 90.0f;
+  ps->main.maxParticles = 70;
+  ps->rateOverTime = 160.0f;
   ps->shapeRadius = 0.6f;
   ps->sizeAtEnd = 0.15f;
   ps->alphaAtEnd = 0.0f;

@@ -135,7 +135,7 @@ ShipMeshes Banana() {
     float x = -1.78f + 3.56f * i / 40;
     spine.emplace_back(x, 0.42f * std::pow(x / 1.78f, 4.0f) + 0.12f * (x / 1.78f) * (x / 1.78f), 0.0f);
   }
-  auto fruit = MeshBuilder::Tube(spine, [](float t) { return 0.52f * std::pow(std::sin(kPi * t), 0.55f) + 0.02f; }, 16,
+  auto fruit = MeshBuilder::Tube(spine, [](float t) { return 0.52f * std::pow(std::max(0.0f, std::sin(kPi * t)), 0.55f) + 0.02f; }, 16,
                                  Paint::Hex(0xffd93a));
   const size_t rows = spine.size();
   for (size_t i = 0; i < fruit->vertices.size(); ++i) {

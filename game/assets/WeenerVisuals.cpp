@@ -25,7 +25,7 @@ std::shared_ptr<Mesh> Sausage() {
       float x = -0.68f + 1.36f * t;
       spine.emplace_back(x, 0.1f * std::sin(kPi * t), 0.0f);
     }
-    auto body = MeshBuilder::Tube(spine, [](float t) { return 0.31f * std::pow(std::sin(kPi * t), 0.25f); }, 16,
+    auto body = MeshBuilder::Tube(spine, [](float t) { return 0.31f * std::pow(std::max(0.0f, std::sin(kPi * t)), 0.25f); }, 16,
                                   Paint::Hex(0xf2a526));
     m->Append(*body);
     // The twisted tips.
