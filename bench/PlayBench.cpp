@@ -8,10 +8,8 @@
 #include <vector>
 
 #include "app/GameApp.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Log.h"
 #include "engine/runtime/SceneManager.h"
-#include "engine/ui/Animator.h"
 #include "game/core/GameManager.h"
 #include "game/gameplay/Autoplay.h"
 #include "game/gameplay/CustomGravity.h"
@@ -32,9 +30,6 @@ std::unique_ptr<GameApp> BootToGame(GameMode mode) {
   auto app = std::make_unique<GameApp>(o);
   std::string error;
   if (!app->Init(error)) return nullptr;
-  if (!PhysicsWorld::Current()) PhysicsWorld::Install(app->engine());
-  Animator::Install(app->engine());
-  Autoplay::Install(app->engine());
   for (int i = 0; i < 600 && SceneManager::Current().activeSceneName() != "MainMenu"; ++i) app->Frame();
   app->Frame();
   app->Frame();

@@ -25,10 +25,7 @@ class PlayFixture : public ScenarioFixture {
   bool BootToGame(GameMode mode, Options options = {}, const std::string& script = "") {
     Autoplay::SetEnabled(false);
     if (!Start(script, options)) return false;
-    engine::Engine& e = app().engine();
-    if (!engine::PhysicsWorld::Current()) engine::PhysicsWorld::Install(e);
-    engine::Animator::Install(e);
-    Autoplay::Install(e);
+    // The program installs physics, the screen elements and the bot's frame step itself.
     if (!FramesUntil([] { return engine::SceneManager::Current().activeSceneName() == "MainMenu"; }, 600)) return false;
     Frames(2);  // the game manager's start-up sequence has run
     // The ship catalogue, as the Preload scene hands it to the game manager.

@@ -425,7 +425,6 @@ TEST_F(PlayScene, TheChosenModelFliesAndTheScenesOwnShipStandsInWhenItIsMissing)
     SetUp();
     ReleaseManager::Debug = c.debug;
     ASSERT_TRUE(Start(""));
-    PhysicsWorld::Install(app().engine());
     ASSERT_TRUE(FramesUntil([] { return SceneManager::Current().activeSceneName() == "MainMenu"; }, 600));
     Frames(2);
     GameManager* gm = GameManager::Instance();
