@@ -5,6 +5,7 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/World.h"
+#include "game/audio/Sound.h"
 #include "game/gameplay/CustomGravity.h"
 #include "game/gameplay/FollowUV.h"
 #include "game/gameplay/Spawnable.h"
@@ -451,4 +452,31 @@ TEST_F(PlayScene, TheChosenModelFliesAndTheScenesOwnShipStandsInWhenItIsMissing)
     EXPECT_TRUE(UntilState(GameState::Play, 60 * 4)) << "the game is playable";
     ReleaseManager::Debug = false;
   }
+}
+
+TEST_F(PlayScene, MissingSoundsAndAMissingWeenerDescriptionLeaveTheGamePlayable) {
+  Options o;
+  o.seed = 8;
+  o.seedGiven = true;
+  ASSERT_TRUE(BootToGame(GameMode::Hard, o));
+  if (!SoundWired()) GTEST_SKIP() << "no sound component on the game manager yet";
+  // No sound has a record any more, and nothing describes a weener.
+  GameManager::Instance()->Sound()->playables.clear();
+  pm().ObjectsToSpawn.pop_back();
+  Autoplay::SetEnabled(true);
+  ASSERT_TRUE(UntilState(GameState::Play, 60 * 5)) << "the countdown goes on without its beeps";
+  Seconds(6);
+  EXPECT_EQ(GameManager::gameState, GameState::Play);
+  EXPECT_EQ(pm().level, 4);
+  EXPECT_EQ(CountTagged("weener_tag"), 0);
+  int errors = 0;
+  for (auto& j : Events("log")) {
+    if (j["level"] == "error" && j["line"].get<std::string>().find("Playable") != std::string::npos) ++errors;
+  }
+  EXPECT_GE(errors, 3) << "each beep that could not play is logged";
+  DropMeteorOnShip();
+  Autoplay::SetEnabled(false);
+  ASSERT_TRUE(UntilState(GameState::GameOver, 120));
+  Seconds(2.6);
+  EXPECT_EQ(ui().anmGameOverScreen->currentState(), "OpenGameOverScreen") << "the whole sequence ran";
 }
