@@ -30,6 +30,7 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -417,6 +418,14 @@ void DrawText(const UiDrawItem& item) {
   PushQuad(x, y, x + w, y + h, 0.0f, 1.0f, 1.0f, 0.0f, item.textColor, x + w + 1.0f);
 }
 
+// Meshes and labels under a canvas belong to the screen elements, not to the world.
+bool UnderCanvas(const GameObject& go) {
+  for (const Transform* t = &go.transform(); t; t = t->parent()) {
+    if (t->gameObject().GetComponent<Canvas>()) return true;
+  }
+  return false;
+}
+
 void DrawUiModel(const UiDrawItem& item, const UiModel& model, int width, int height);
 
 void BeginUiPass(int width, int height) {
@@ -437,8 +446,35 @@ void BeginUiPass(int width, int height) {
   s.batchTexture = 0;
 }
 
+// Labels that stand in the world rather than on a canvas (the floating reward texts): drawn
+// facing the screen at their object's place, over the world. Their fontSize is in reference
+// canvas units at the play plane's distance (25), so they grow as they come nearer.
+void DrawWorldTexts(int width, int height) {
+  Camera* camera = Camera::main();
+  if (!camera) return;
+  const float reference = static_cast<float>(height) / 1920.0f;
+  for (GameObject* go : World::Current().objects()) {
+    if (!go || !go->activeInHierarchy() || go->isPrototype()) continue;
+    const Text* text = go->GetComponent<Text>();
+    if (!text || !text->enabled() || text->text().empty() || UnderCanvas(*go)) continue;
+    Vector3 at = camera->WorldToScreenPoint(go->transform().position());
+    if (at.z <= camera->nearClipPlane) continue;
+    UiDrawItem item;
+    item.object = go;
+    item.text = text;
+    item.alpha = CanvasGroup::EffectiveAlpha(*go);
+    item.textColor = text->color;
+    item.textColor.a *= item.alpha;
+    item.fontSizePixels = text->fontSize * reference * (25.0f / at.z) * std::fabs(go->transform().lossyScale().y);
+    // Wide enough never to break the line; the text centres on its point.
+    item.screenRect = {at.x - width, at.y - item.fontSizePixels, 2.0f * width, 2.0f * item.fontSizePixels};
+    DrawText(item);
+  }
+}
+
 void DrawUi(int width, int height) {
   BeginUiPass(width, height);
+  DrawWorldTexts(width, height);
   Canvas::ForEachVisibleAll([&](const UiDrawItem& item) {
     if (item.image) DrawImage(item);
     if (const UiModel* model = item.object->GetComponent<UiModel>()) {
@@ -462,14 +498,6 @@ bool InFrustum(const Matrix4& vp, const Vector3& center, float radius) {
     if (glm::dot(Vector3(p), center) + p.w < -radius * len) return false;
   }
   return true;
-}
-
-// A mesh renderer under a canvas belongs to a screen element's model, not to the world.
-bool UnderCanvas(const GameObject& go) {
-  for (const Transform* t = &go.transform(); t; t = t->parent()) {
-    if (t->gameObject().GetComponent<Canvas>()) return true;
-  }
-  return false;
 }
 
 void Collect(const GameObject& go, const Matrix4& vp, const Vector3& camPos, const Vector3& camForward,

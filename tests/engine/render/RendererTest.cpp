@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -172,4 +173,29 @@ TEST_F(RendererTest, ParticleBurstsShowAndFrameTimesAreKept) {
   Renderer::LogFrameTimes();
   ASSERT_FALSE(infos.empty());
   EXPECT_EQ(infos.back().rfind("render: ", 0), 0u);
+}
+
+TEST_F(RendererTest, AWorldLabelFloatsAtItsPlaceAndFadesWithItsGroup) {
+  AddCamera();
+  GameObject* go = GameObject::Create("reward");
+  go->transform().SetPosition({0.0f, 2.0f, 10.0f});
+  Text* text = go->AddComponent<Text>();
+  text->SetText("MMM");
+  text->fontSize = 200.0f;
+  Frame();
+  Picture p = Shot("worldtext");
+  Vector3 at = Camera::main()->WorldToScreenPoint({0.0f, 2.0f, 10.0f});
+  auto inked = [&](const Picture& pic, int fromY, int toY) {
+    int n = 0;
+    for (int y = std::max(0, fromY); y < std::min(pic.height, toY); ++y)
+      for (int x = 0; x < pic.width; ++x) n += pic.At(x, y)[0] > 128;
+    return n;
+  };
+  const int y = static_cast<int>(at.y);
+  EXPECT_GT(inked(p, y - 10, y + 10), 20);
+  EXPECT_EQ(inked(p, 0, y - 30), 0);
+  // A clear group hides it.
+  go->AddComponent<CanvasGroup>()->alpha = 0.0f;
+  Picture q = Shot("worldtext_hidden");
+  EXPECT_EQ(inked(q, 0, q.height), 0);
 }
