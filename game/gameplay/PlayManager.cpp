@@ -4,10 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/math/Camera.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Screen.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Time.h"
 #include "game/ads/BannerAd.h"

@@ -1,6 +1,5 @@
 #include "game/scenes/GameScene.h"
 
-#include <functional>
 #include <string>
 
 #include "engine/math/Camera.h"
