@@ -392,7 +392,7 @@ void DrawImage(const UiDrawItem& item) {
   }
 }
 
-void DrawText(const UiDrawItem& item) {
+void DrawText(const UiDrawItem& item, float shadow = 0.0f) {
   State& s = *gState;
   if (!s.text || !s.text->ready()) return;
   const Text& text = *item.text;
@@ -415,6 +415,12 @@ void DrawText(const UiDrawItem& item) {
   x = std::round(x);
   y = std::round(y);
   UseBatchTexture(*tex);
+  if (shadow > 0.0f) {
+    // A soft dark copy below and to the right keeps the letters readable over the stars.
+    Color dark{0.0f, 0.0f, 0.05f, item.textColor.a * 0.6f};
+    float d = std::max(1.0f, std::round(shadow));
+    PushQuad(x + d, y - d, x + w + d, y + h - d, 0.0f, 1.0f, 1.0f, 0.0f, dark, x + w + d + 1.0f);
+  }
   PushQuad(x, y, x + w, y + h, 0.0f, 1.0f, 1.0f, 0.0f, item.textColor, x + w + 1.0f);
 }
 
@@ -468,7 +474,7 @@ void DrawWorldTexts(int width, int height) {
     item.fontSizePixels = text->fontSize * reference * (25.0f / at.z) * std::fabs(go->transform().lossyScale().y);
     // Wide enough never to break the line; the text centres on its point.
     item.screenRect = {at.x - width, at.y - item.fontSizePixels, 2.0f * width, 2.0f * item.fontSizePixels};
-    DrawText(item);
+    DrawText(item, item.fontSizePixels * 0.06f);
   }
 }
 

@@ -10,6 +10,8 @@
 #include "engine/render/Texture.h"
 #include "engine/runtime/GameObject.h"
 #include "game/assets/Paint.h"
+#include "game/assets/PanelQuad.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace engine;
 
@@ -140,4 +142,16 @@ void StarLayer::Add(GameObject& layer, bool front) {
   Vector3 s = t.localScale();
   float across = front ? 1.2f : 1.6f;
   mr->material.mainTextureScale = Vector2(across, across * (std::fabs(s.x) > 1e-4f ? s.y / s.x : 1.0f));
+}
+
+void StarLayer::AddPanel(GameObject& panel, bool front) {
+  Material m;
+  m.mainTexture = Texture(front);
+  m.transparent = true;
+  m.unlit = true;
+  m.doubleSided = true;
+  auto* mr = panel.AddComponent<MeshRenderer>(MeshBuilder::Quad(1.0f, 1.0f), m);
+  mr->sortingOrder = front ? -9 : -10;
+  RectTransform::Of(panel);
+  panel.AddComponent<PanelQuad>()->repeatsAcross = front ? 1.2f : 1.6f;
 }

@@ -15,5 +15,8 @@ class StarLayer {
   // at the origin with scale 1 is also placed: the back layer at z 60, the front at z 45, each
   // big enough to fill a portrait view from a camera at the origin.
   static void Add(engine::GameObject& layer, bool front);
+  // The same look on a panel sized by its rectangle (with FitPanelToCamera: a backdrop that
+  // covers the view at its distance); the quad follows the rectangle's size.
+  static void AddPanel(engine::GameObject& panel, bool front);
   static std::shared_ptr<engine::Texture> Texture(bool front);
 };

@@ -79,3 +79,31 @@ TEST_F(FitPanelToCameraTest, WithoutACameraItLogsAnErrorAndLeavesTheSize) {
 }
 
 }  // namespace
+
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/assets/StarLayer.h"
+
+namespace {
+
+TEST_F(FitPanelToCameraTest, AStarPanelTakesTheFittedSize) {
+  Screen::SetSize(540, 960);
+  AddCamera({0.0f, 0.0f, 0.0f});
+  FitPanelToCamera& panel = AddPanel({0.0f, 0.0f, 50.0f});
+  StarLayer::AddPanel(panel.gameObject(), false);
+  Frame(2);
+  MeshRenderer* mr = panel.GetComponent<MeshRenderer>();
+  ASSERT_NE(mr, nullptr);
+  float maxX = 0.0f, maxY = 0.0f;
+  for (const Vertex& v : mr->mesh->vertices) {
+    maxX = std::max(maxX, v.position.x);
+    maxY = std::max(maxY, v.position.y);
+  }
+  EXPECT_NEAR(maxX, panel.screenBounds.x, 1e-3f);
+  EXPECT_NEAR(maxY, panel.screenBounds.y, 1e-3f);
+  // Square texels: the texture repeats in proportion to the panel's shape.
+  Vector2 tiling = mr->material.mainTextureScale;
+  EXPECT_NEAR(tiling.y / tiling.x, panel.screenBounds.y / panel.screenBounds.x, 1e-3f);
+}
+
+}  // namespace
