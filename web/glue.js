@@ -115,6 +115,15 @@
         return n ? { frames: n, medianMs: HEAPF64[buf >> 3], p95Ms: HEAPF64[(buf >> 3) + 1] } : null;
       } finally { Module._free(buf); }
     },
+    // The renderer's {frames, drawMedianMs, drawP95Ms, intervalMedianMs}, or null.
+    drawTimes: function () {
+      var buf = Module._malloc(24);
+      try {
+        var n = Module.ccall('ufocat_draw_times', 'number', ['number'], [buf]);
+        return n ? { frames: n, drawMedianMs: HEAPF64[buf >> 3], drawP95Ms: HEAPF64[(buf >> 3) + 1],
+                     intervalMedianMs: HEAPF64[(buf >> 3) + 2] } : null;
+      } finally { Module._free(buf); }
+    },
     // True while a change of the store is still on its way to IndexedDB.
     storeBusy: function () { return queued || syncing; }
   };

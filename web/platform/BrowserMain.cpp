@@ -92,6 +92,16 @@ EMSCRIPTEN_KEEPALIVE int ufocat_frame_times(double* medianAndP95) {
   return static_cast<int>(sorted.size());
 }
 
+// The renderer's own figures: CPU ms per draw (median, p95) and ms between frames (median).
+EMSCRIPTEN_KEEPALIVE int ufocat_draw_times(double* out) {
+  const engine::FrameTimes& draw = engine::Renderer::drawTimes();
+  if (draw.total() == 0) return 0;
+  out[0] = draw.Median();
+  out[1] = draw.Percentile(0.95);
+  out[2] = engine::Renderer::frameIntervals().Median();
+  return static_cast<int>(draw.total());
+}
+
 }  // extern "C"
 
 int main(int argc, char** argv) {

@@ -146,6 +146,11 @@ test('a game ends with weeners caught and a best result', async () => {
   const frames = await hook('frameTimes');
   console.log(`# frame time in Chromium (SwiftShader): median ${frames.medianMs.toFixed(2)} ms, ` +
     `p95 ${frames.p95Ms.toFixed(2)} ms over ${frames.frames} frames`);
+  const draw = await hook('drawTimes');
+  if (draw) {
+    console.log(`# drawing: median ${draw.drawMedianMs.toFixed(2)} ms, p95 ${draw.drawP95Ms.toFixed(2)} ms, ` +
+      `${(1000 / draw.intervalMedianMs).toFixed(1)} frames a second`);
+  }
 });
 
 test('after a reload the stored weeners and best results are still there', async () => {
