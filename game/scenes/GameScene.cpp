@@ -13,6 +13,7 @@
 #include "game/core/C.h"
 #include "game/gameplay/FollowUV.h"
 #include "game/gameplay/MeteorPassedTrigger.h"
+#include "game/gameplay/PauseKeys.h"
 #include "game/gameplay/PlayManager.h"
 #include "game/gameplay/Spawnable.h"
 #include "game/gameplay/UIManagerPlay.h"
@@ -93,6 +94,7 @@ void Build() {
   // The manager before the ship, so its scene start runs first.
   GameObject* managerObject = GameObject::Create("PlayManager");
   PlayManager* pm = managerObject->AddComponent<PlayManager>();
+  managerObject->AddComponent<PauseKeys>();
   pm->ufoRotationSpeed = 1.0f;
   pm->secondsToWaitUnitlShipRotates = 1.0f;
   pm->SetWeenerSpawnTimeRange(6);

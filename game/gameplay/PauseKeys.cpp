@@ -1,0 +1,23 @@
+#include "game/gameplay/PauseKeys.h"
+
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "game/core/GameManager.h"
+#include "game/gameplay/PlayManager.h"
+
+void PauseKeys::Update() {
+  bool focused = engine::Screen::focused();
+  bool lostFocus = wasFocused_ && !focused;
+  wasFocused_ = focused;
+  // Through the pause operations themselves, so their rules (no pause in the countdown or after
+  // a game over) hold.
+  if (engine::Input::GetKeyDown(engine::Key::Escape)) {
+    if (GameManager::gameState == GameState::Pause) {
+      PlayManager::Instance().ResumeGame();
+    } else {
+      PlayManager::Instance().OpenMenu();
+    }
+  } else if (lostFocus && GameManager::gameState == GameState::Play) {
+    PlayManager::Instance().OpenMenu();
+  }
+}
