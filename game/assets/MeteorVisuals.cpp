@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
 #include "game/assets/FaceCamera.h"
+#include "game/assets/GlowTexture.h"
 #include "game/assets/Paint.h"
 #include "game/assets/Tumble.h"
 #include "game/assets/VisualPart.h"
@@ -47,22 +48,6 @@ const std::array<std::shared_ptr<Mesh>, kShapes>& Rocks() {
 std::shared_ptr<Mesh> GlowQuad() {
   static std::shared_ptr<Mesh> quad = MeshBuilder::Quad(3.4f, 3.4f);
   return quad;
-}
-
-// Hot at the middle, fading to nothing at the edge.
-std::shared_ptr<Texture> GlowTexture() {
-  static std::shared_ptr<Texture> t = [] {
-    const int n = 64;
-    auto tex = Texture::Generate(n, n, [&](int x, int y) {
-      float dx = (x + 0.5f) / n * 2.0f - 1.0f, dy = (y + 0.5f) / n * 2.0f - 1.0f;
-      float d = std::sqrt(dx * dx + dy * dy);
-      float a = std::max(0.0f, 1.0f - d);
-      return Color{1.0f, 1.0f, 1.0f, a * a * 0.9f};
-    });
-    tex->repeat = false;
-    return tex;
-  }();
-  return t;
 }
 
 int gNext = 0;

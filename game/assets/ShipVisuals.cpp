@@ -9,6 +9,8 @@
 #include "engine/math/Transform.h"
 #include "engine/render/MeshBuilder.h"
 #include "game/assets/CatVisuals.h"
+#include "game/assets/FaceCamera.h"
+#include "game/assets/GlowTexture.h"
 #include "game/assets/Paint.h"
 #include "game/assets/Pulse.h"
 #include "game/assets/VisualPart.h"
@@ -198,6 +200,16 @@ void ShipVisuals::Add(GameObject& shipRoot, BuyableId id) {
   lights.emissive = Paint::Scale(m.lightColor, 0.35f);
   GameObject& bulbs = VisualPart::Add(model, "Lights", m.lights, lights);
   bulbs.AddComponent<Pulse>()->speed = 5.0f;
+
+  // The engine's light under the belly, in the bulbs' colour.
+  static std::shared_ptr<Mesh> glowQuad = MeshBuilder::Quad(3.0f, 1.6f);
+  Material engineLight;
+  engineLight.transparent = true;
+  engineLight.unlit = true;
+  engineLight.mainTexture = GlowTexture();
+  engineLight.color = {m.lightColor.r, m.lightColor.g, m.lightColor.b, 0.55f};
+  GameObject& under = VisualPart::Add(model, "EngineGlow", glowQuad, engineLight, {0.0f, -0.55f, 0.2f});
+  under.AddComponent<FaceCamera>();
 
   Material glass;
   glass.transparent = true;
