@@ -124,6 +124,15 @@
                      intervalMedianMs: HEAPF64[(buf >> 3) + 2] } : null;
       } finally { Module._free(buf); }
     },
+    // The state of the sound's AudioContext ('running' once the player touched the page).
+    soundState: function () {
+      if (typeof AL === 'undefined' || !AL.contexts) return 'none';
+      for (var id in AL.contexts) {
+        var ctx = AL.contexts[id] && AL.contexts[id].audioCtx;
+        if (ctx) return ctx.state;
+      }
+      return 'none';
+    },
     // True while a change of the store is still on its way to IndexedDB.
     storeBusy: function () { return queued || syncing; }
   };

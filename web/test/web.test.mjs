@@ -86,7 +86,9 @@ test('the main menu appears', async () => {
 });
 
 test('a click on Easy starts a game whose countdown reaches Play', async () => {
+  assert.equal(await hook('soundState'), 'suspended', 'no sound before the player touches the page');
   await clickButton('btnEasy');
+  await until('the sound started by the click', async () => (await hook('soundState')) === 'running', 5000);
   await event('the game scene', (e) => e.ev === 'scene' && e.name === 'Game');
   await event('the countdown', (e) => e.ev === 'state' && e.state === 'PrepareGame');
   await event('play', (e) => e.ev === 'state' && e.state === 'Play', 20000);
@@ -140,7 +142,9 @@ test('a game ends with weeners caught and a best result', async () => {
   await until('a weener caught', () => /^Weeners? [1-9]/.test(lastText('tmpWeeners')?.text ?? ''), 60000);
   await hook('autoplay', false);
   await event('the game over', (e) => e.ev === 'state' && e.state === 'GameOver', 120000);
-  finalScore = lastText('tmpGameOverScreenScore').text;
+  finalScore = [lastText('tmpGameOverScreenScore'), lastText('tmpLevel'), lastText('tmpMeteorsPassed')]
+    .map((e) => e.text).join(' ');
+  assert.notEqual(finalScore, 'Score 0 Level 0 Meteors 0', 'the game went on long enough to leave a record');
   finalWeeners = Number(lastText('tmpWeeners').text.replace(/\D+/g, ''));
   await until('the store written to IndexedDB', async () => !(await hook('storeBusy')), 10000);
   const frames = await hook('frameTimes');
@@ -159,12 +163,31 @@ test('after a reload the stored weeners and best results are still there', async
   events = [];
   started = Date.now();
   await event('the main menu', (e) => e.ev === 'scene' && e.name === 'MainMenu', 60000);
-  const best = await until('the best results', () => lastText('tmpTopScore'), 10000);
-  const score = finalScore.replace(/\D+/g, '');
-  assert.match(best.text, new RegExp(`^Score ${score} Level \\d+ Meteors \\d+$`));
+  const best = await until('the best results',
+    () => events.find((e) => e.ev === 'text' && e.object === 'tmpTopScore' && /^Score \d/.test(e.text)), 10000);
+  assert.equal(best.text, finalScore);
   // The script language drives the page too: into a game, where the weeners are shown.
   events = [];
   await page.goto(base + '?script=' + encodeURIComponent('wait-scene MainMenu\nclick btnEasy\nwait-state Play\n'));
   await event('play', (e) => e.ev === 'state' && e.state === 'Play', 60000);
   assert.equal(lastText('tmpWeeners')?.text, `Weeners ${finalWeeners}`);
+});
+
+test('a touch drag moves the ship too', async () => {
+  assert.equal(await hook('gameState'), 'Play', 'the game of the test before is on');
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+  const before = await hook('shipPosition');
+  const box = await page.locator('#canvas').boundingBox();
+  const x = box.x + box.width * 0.5, y = box.y + box.height * 0.7;
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+  for (let i = 1; i <= 10; ++i) {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: x - i * 8, y: y - i * 4 }] });
+    await page.waitForTimeout(30);
+  }
+  await page.waitForTimeout(200);
+  const moved = await hook('shipPosition');
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  assert.ok(moved.x < before.x - 0.5, `the ship went left: ${before.x} -> ${moved.x}`);
+  assert.ok(moved.y > before.y + 0.2, `the ship went up: ${before.y} -> ${moved.y}`);
 });
