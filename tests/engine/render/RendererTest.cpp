@@ -199,3 +199,40 @@ TEST_F(RendererTest, AWorldLabelFloatsAtItsPlaceAndFadesWithItsGroup) {
   Picture q = Shot("worldtext_hidden");
   EXPECT_EQ(inked(q, 0, q.height), 0);
 }
+
+#include "engine/render/UiModel.h"
+
+TEST_F(RendererTest, AModelInAScreenElementIsDrawnInItsRectOverThePanelBelow) {
+  AddCamera();
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* panel = GameObject::Create("panel");
+  panel->transform().SetParent(&canvas->transform());
+  RectTransform::Of(*panel).Stretch();
+  panel->AddComponent<Image>()->color = {0.0f, 0.0f, 1.0f, 1.0f};
+  GameObject* display = GameObject::Create("display");
+  display->transform().SetParent(&canvas->transform());
+  RectTransform::Of(*display).Place({0.5f, 0.5f}, {600.0f, 600.0f});
+  display->AddComponent<Image>()->color = {1.0f, 1.0f, 1.0f, 0.0f};
+  GameObject* model = GameObject::Create("model");
+  model->transform().SetParent(&display->transform());
+  // Where the world's camera would see it, were it part of the world.
+  model->transform().SetLocalPosition({0.0f, 0.0f, 10.0f});
+  Material red;
+  red.unlit = true;
+  red.color = {1.0f, 0.0f, 0.0f, 1.0f};
+  GameObject* ball = GameObject::Create("ball");
+  ball->transform().SetParent(&model->transform());
+  ball->AddComponent<MeshRenderer>(MeshBuilder::Sphere(1.0f, 10, 14), red);
+  UiModel* view = display->AddComponent<UiModel>();
+  view->root = model;
+  view->radius = 1.0f;
+  Frame();
+  Picture p = Shot("uimodel");
+  EXPECT_TRUE(Near(p.At(p.width / 2, p.height / 2), 255, 0, 0));
+  EXPECT_TRUE(Near(p.At(3, 3), 0, 0, 255));
+  // With the element not drawn, the ball is drawn nowhere: it is not part of the world.
+  display->GetComponent<Image>()->SetEnabled(false);
+  Picture q = Shot("uimodel_off");
+  EXPECT_TRUE(Near(q.At(q.width / 2, q.height / 2), 0, 0, 255));
+}
