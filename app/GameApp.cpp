@@ -12,6 +12,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
+#include "game/assets/UiLooks.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/gameplay/Autoplay.h"
@@ -103,6 +104,7 @@ void GameApp::InstallSubsystems() {
     e.AddPlatformEventsHook([this] {
       if (!window_->PollEvents()) ended_ = true;
     });
+    UiLooks::Install();
     if (!Renderer::Install(e)) {
       // Without shaders the window still shows the backdrop colour.
       e.AddRenderHook([this] { window_->Clear(0.02f, 0.02f, 0.08f); });

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/C.h"
 #include "game/gameplay/FollowUV.h"
+#include "game/assets/StarLayer.h"
 #include "game/gameplay/MeteorPassedTrigger.h"
 #include "game/gameplay/PauseKeys.h"
 #include "game/gameplay/PlayManager.h"
@@ -55,6 +56,7 @@ GameObject* StarLayer(const std::string& name, float depth, float scale) {
   go->transform().SetPosition(Vector3(0.0f, 0.0f, depth));
   go->transform().SetLocalScale(Vector3(scale, scale * 1.8f, 1.0f));
   go->AddComponent<FollowUV>();
+  ::StarLayer::Add(*go, name == "StarsFront");
   return go;
 }
 

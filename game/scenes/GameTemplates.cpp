@@ -8,6 +8,10 @@
 #include "engine/ui/Text.h"
 #include "game/audio/SoundSetup.h"
 #include "game/gameplay/Cat.h"
+#include "game/assets/ShipVisuals.h"
+#include "game/assets/MeteorVisuals.h"
+#include "game/assets/WeenerVisuals.h"
+#include "game/assets/EffectVisuals.h"
 #include "game/gameplay/CustomGravity.h"
 #include "game/gameplay/EffectDuration.h"
 #include "game/gameplay/Meteor.h"
@@ -41,7 +45,7 @@ std::vector<Vector3> SaucerHull(const ShipLook& look) {
   return points;
 }
 
-void BuildShip(GameObject& root, const ShipLook& look) {
+void BuildShip(GameObject& root, const ShipLook& look, BuyableId id) {
   root.transform().SetPosition(Vector3(0.0f, -20.0f, 25.0f));
   Rigidbody* rb = root.AddComponent<Rigidbody>();
   rb->SetKinematic(true);
@@ -66,6 +70,7 @@ void BuildShip(GameObject& root, const ShipLook& look) {
   ufo->isDummy = false;
   ufo->cat = cat;
   ufo->audioSource = voice;
+  ShipVisuals::Add(root, id);
 }
 
 Buyable Entry(BuyableId id, Holding holding, float price, const char* name, const char* description,
@@ -85,17 +90,17 @@ Buyable Entry(BuyableId id, Holding holding, float price, const char* name, cons
 }  // namespace
 
 const Template& OrangeShip() {
-  static const Template t("orange_ship", [](GameObject& root) { BuildShip(root, {1.6f, 0.7f, 1.0f}); });
+  static const Template t("orange_ship", [](GameObject& root) { BuildShip(root, {1.6f, 0.7f, 1.0f}, BuyableId::orange_ship); });
   return t;
 }
 
 const Template& WatermelonShip() {
-  static const Template t("watermelon_ship", [](GameObject& root) { BuildShip(root, {1.7f, 0.8f, 1.0f}); });
+  static const Template t("watermelon_ship", [](GameObject& root) { BuildShip(root, {1.7f, 0.8f, 1.0f}, BuyableId::watermelon_ship); });
   return t;
 }
 
 const Template& BananaShip() {
-  static const Template t("banana_ship", [](GameObject& root) { BuildShip(root, {1.8f, 0.6f, 1.0f}); });
+  static const Template t("banana_ship", [](GameObject& root) { BuildShip(root, {1.8f, 0.6f, 1.0f}, BuyableId::banana_ship); });
   return t;
 }
 
@@ -104,6 +109,7 @@ const Template& Explosion() {
     EffectDuration* d = root.AddComponent<EffectDuration>();
     d->duration = 2.0f;
     d->removeSelf = true;
+    EffectVisuals::AddExplosion(root);
   });
   return t;
 }
@@ -112,6 +118,7 @@ const Template& WeenerBurst() {
   static const Template t("WeenerBurst", [](GameObject& root) {
     // Removed by the play manager once it has played.
     root.AddComponent<EffectDuration>()->duration = 1.0f;
+    EffectVisuals::AddPickup(root);
   });
   return t;
 }
@@ -132,6 +139,7 @@ const Template& Meteor() {
     SphereCollider* c = root.AddComponent<SphereCollider>();
     c->radius = 0.7f;
     root.AddComponent<::Meteor>();
+    MeteorVisuals::Add(root);
   });
   return t;
 }
@@ -152,6 +160,7 @@ const Template& Weener() {
     BoxCollider* c = root.AddComponent<BoxCollider>();
     c->size = Vector3(0.5f, 1.2f, 0.5f);
     c->SetTrigger(true);
+    WeenerVisuals::Add(root);
   });
   return t;
 }

@@ -8,6 +8,7 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "game/assets/ShopVisuals.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -98,7 +99,8 @@ Image* AddLoadbar(GameObject* canvas) {
 void AddBackdrop(GameObject* canvas) {
   GameObject* go = Child(canvas, "Background");
   RectTransform::Of(*go).Stretch();
-  go->AddComponent<Image>()->color = kPanel;
+  Image* sky = go->AddComponent<Image>();
+  sky->sprite = "ui/backdrop";
 }
 
 Slider* AddVolumeSlider(GameObject* parent, const std::string& name, Vector2 position) {
@@ -233,6 +235,7 @@ void BuildBuyables() {
     Place(display, centre, Vector2(600.0f, 600.0f), Vector2(0.0f, 80.0f));
     GameObject* model = Child(display, id);
     RectTransform::Of(*model).Stretch();
+    ShopVisuals::AddModel(*model, page.id);
     display->SetActive(false);
 
     Button* button = AddButton(pageObject, "btnItem_" + id, centre, Vector2(520.0f, 140.0f), Vector2(0.0f, -500.0f),
