@@ -35,13 +35,14 @@
   });
 
   // One write-back at a time; a change during one is written by the next.
-  var syncing = false, again = false, queued = false;
+  var syncing = false, again = false, queued = false, written = 0;
   function writeBack() {
     queued = false;
     if (syncing) { again = true; return; }
     syncing = true;
     FS.syncfs(false, function (err) {
       syncing = false;
+      if (!err) ++written;
       if (err) console.error('ufocat: the preferences could not be written to IndexedDB: ' + err);
       if (again) { again = false; writeBack(); }
       if (Module.onStoreSynced) Module.onStoreSynced(err);
@@ -134,6 +135,8 @@
       return 'none';
     },
     // True while a change of the store is still on its way to IndexedDB.
-    storeBusy: function () { return queued || syncing; }
+    storeBusy: function () { return queued || syncing; },
+    // How many times the store was written back to IndexedDB.
+    storeWrites: function () { return written; }
   };
 })();

@@ -147,6 +147,7 @@ test('a game ends with weeners caught and a best result', async () => {
   assert.notEqual(finalScore, 'Score 0 Level 0 Meteors 0', 'the game went on long enough to leave a record');
   finalWeeners = Number(lastText('tmpWeeners').text.replace(/\D+/g, ''));
   await until('the store written to IndexedDB', async () => !(await hook('storeBusy')), 10000);
+  assert.ok((await hook('storeWrites')) > 0, 'the changes went to IndexedDB while the page was open');
   const frames = await hook('frameTimes');
   console.log(`# frame time in Chromium (SwiftShader): median ${frames.medianMs.toFixed(2)} ms, ` +
     `p95 ${frames.p95Ms.toFixed(2)} ms over ${frames.frames} frames`);
