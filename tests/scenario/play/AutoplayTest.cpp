@@ -2,8 +2,16 @@
 #include "tests/scenario/play/PlayFixture.h"
 
 TEST_F(PlayFixture, AutoplayReachesLevelTwentyOnEasy) {
+#ifdef UFOCAT_SANITIZED
+  // The sanitizer build checks the memory of a few games; the release build counts all ten.
+  const uint64_t seeds = 3;
+  const int needed = 2;
+#else
+  const uint64_t seeds = 10;
+  const int needed = 9;
+#endif
   int reached = 0;
-  for (uint64_t seed = 1; seed <= 10; ++seed) {
+  for (uint64_t seed = 1; seed <= seeds; ++seed) {
     if (seed > 1) {
       TearDown();
       SetUp();
@@ -21,7 +29,7 @@ TEST_F(PlayFixture, AutoplayReachesLevelTwentyOnEasy) {
     Autoplay::SetEnabled(false);
     EXPECT_FALSE(engine::Input::GetMouseButton(0));
   }
-  EXPECT_GE(reached, 9);
+  EXPECT_GE(reached, needed);
 }
 
 TEST_F(PlayFixture, AutoplayLetsGoOutsidePlay) {
