@@ -41,9 +41,12 @@ void ScriptRunner::Step() {
       startedAt_ = Now();
       phase_ = 0;
     }
+    yieldFrame_ = false;
     if (!Run(cmd)) return;
     started_ = false;
     ++next_;
+    // The event system must see each change of the button in a frame of its own.
+    if (yieldFrame_) return;
   }
 }
 
@@ -98,16 +101,21 @@ bool ScriptRunner::Run(const ScriptCommand& cmd) {
     }
     Input::SetMousePosition(pointer_.x, pointer_.y);
     Input::SetMouseButton(0, false);
+    yieldFrame_ = true;
     return true;
   }
   if (n == "press" || n == "move") {
     pointer_ = Vector2(static_cast<float>(Num(cmd.args[0])), static_cast<float>(Num(cmd.args[1])));
     Input::SetMousePosition(pointer_.x, pointer_.y);
-    if (n == "press") Input::SetMouseButton(0, true);
+    if (n == "press") {
+      Input::SetMouseButton(0, true);
+      yieldFrame_ = true;
+    }
     return true;
   }
   if (n == "release") {
     Input::SetMouseButton(0, false);
+    yieldFrame_ = true;
     return true;
   }
   if (n == "drag") {
@@ -129,6 +137,7 @@ bool ScriptRunner::Run(const ScriptCommand& cmd) {
     }
     Input::SetMouseButton(0, false);
     pointer_ = b;
+    yieldFrame_ = true;
     return true;
   }
   if (n == "slider") {

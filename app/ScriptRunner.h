@@ -43,6 +43,7 @@ class ScriptRunner {
   double startedAt_ = 0.0;
   int phase_ = 0;
   engine::Vector2 pointer_{0.0f};
+  bool yieldFrame_ = false;  // the command changed the button: the next one waits a frame
   bool finished_ = false;
   bool quit_ = false;
   int exitCode_ = 0;
