@@ -76,3 +76,27 @@ test-web:
 	bash scripts/web-test.sh $(WEB_BUILD)
 
 .PHONY: web test-web
+
+# Proof under load and faults (scripts/soak/proof.py): 2,000 headless games with advert faults in
+# the sanitizer build, 200 runs killed at random moments, and the resident memory of 500 games in
+# one launch. SOAK_JOBS programs run at once.
+SOAK_JOBS ?= 2
+SOAK_GAMES ?= 2000
+KILLS ?= 200
+PROOF = python3 scripts/soak/proof.py
+soak: build-asan
+	$(PROOF) soak --ufocat $(ASAN_BUILD)/ufocat --report $(ASAN_BUILD)/tests/proof/proof_store_report \
+	  --games $(SOAK_GAMES) --jobs $(SOAK_JOBS) --work $(ASAN_BUILD)/soak
+
+soak-short: build-asan
+	$(PROOF) soak --ufocat $(ASAN_BUILD)/ufocat --report $(ASAN_BUILD)/tests/proof/proof_store_report \
+	  --games 50 --games-per-launch 25 --launches-per-chain 1 --jobs $(SOAK_JOBS) --work $(ASAN_BUILD)/soak-short
+
+killtest: build
+	$(PROOF) kill --ufocat $(BUILD)/ufocat --report $(BUILD)/tests/proof/proof_store_report \
+	  --kills $(KILLS) --jobs $(SOAK_JOBS) --work $(BUILD)/killtest
+
+memtest: build
+	$(PROOF) memory --ufocat $(BUILD)/ufocat --games 500 --early 10 --work $(BUILD)/memtest
+
+.PHONY: soak soak-short killtest memtest

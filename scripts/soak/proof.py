@@ -89,7 +89,7 @@ def runtime_faults(rng):
     return parts
 
 
-def make_script(rng, games, autoplay_share=0.5, autoplay_max=5.0, ads=""):
+def make_script(rng, games, autoplay_share=0.5, autoplay_max=5.0, ads="", shop_share=0.25, impatient=False):
     """A script of `games` games with menu trips, shop visits and settings; `ads` is the launch's
     --ads text."""
     out = ["# launched with --ads " + ads, "wait-scene MainMenu 60", "wait %.2f" % rng.uniform(0.05, 1.0)]
@@ -100,15 +100,15 @@ def make_script(rng, games, autoplay_share=0.5, autoplay_max=5.0, ads=""):
     while played < games:
         if where == "menu":
             r = rng.random()
-            if r < 0.25:
-                shop_visit(rng, out, ad_wait)
-            elif r < 0.32:
+            if r < shop_share:
+                shop_visit(rng, out, ad_wait, impatient)
+            elif r < shop_share + 0.07:
                 out += ["click btnSettings", "wait-scene Settings 60", "wait %.2f" % rng.uniform(0.05, 0.5)]
                 for _ in range(rng.randint(1, 3)):
                     out.append("slider %s %.1f" % (rng.choice(["sliSfxVolume", "sliSoundVolume"]), rng.uniform(-80, 0)))
                     out.append("wait %.2f" % rng.uniform(0.0, 0.3))
                 out += ["click btnBack", "wait-scene MainMenu 60", "wait %.2f" % rng.uniform(0.05, 0.5)]
-            elif r < 0.36:
+            elif r < shop_share + 0.11:
                 out += ["click btnAdsWatched", "wait %.1f" % ad_wait]
             if rng.random() < 0.1:
                 out.append("ads " + " ".join(runtime_faults(rng)))
@@ -173,7 +173,7 @@ def with_sound_interstitial(out, lines):
         out += lines
 
 
-def shop_visit(rng, out, ad_wait):
+def shop_visit(rng, out, ad_wait, impatient=False):
     # Mostly long enough for the advert the shop loads on opening (latency up to 4 s).
     out += ["click btnShop", "wait-scene Buyables 60", "wait %.2f" % rng.choice([rng.uniform(0.05, 1.0),
                                                                                 rng.uniform(1.0, 4.5)])]
@@ -182,7 +182,8 @@ def shop_visit(rng, out, ad_wait):
         r = rng.random()
         if r < 0.55:
             # The count of a reward runs a few frames after the advert; it ends before we go on.
-            out += ["click btnGetWeener", "wait %.1f" % (ad_wait + 1.5)]
+            # An impatient player goes on while the advert or its count still runs.
+            out += ["click btnGetWeener", "wait %.2f" % (rng.uniform(0.3, ad_wait) if impatient else ad_wait + 1.5)]
         elif r < 0.9:
             target = rng.choice([1, 2, 2, 1, 0])
             while page < target:
@@ -191,7 +192,8 @@ def shop_visit(rng, out, ad_wait):
             while page > target:
                 out += ["click btnPagePrev", "wait 0.6"]
                 page -= 1
-            out += ["click btnItem_" + ITEMS[page], "wait %.2f" % rng.uniform(1.8, 2.5)]
+            # The dearest ship counts down 90 steps, one a frame: 3 s at 30 frames a second.
+            out += ["click btnItem_" + ITEMS[page], "wait %.2f" % rng.uniform(0.1 if impatient else 3.3, 4.0)]
         else:
             out.append("ads " + " ".join(runtime_faults(rng)))
     out += ["click btnBack", "wait-scene MainMenu 60", "wait %.2f" % rng.uniform(0.05, 0.5)]
@@ -401,7 +403,8 @@ def soak_chain(args, chain, games_per_launch, launches, seed):
         trace = os.path.join(work, "launch-%d.jsonl" % n)
         ads = advert_faults(rng)
         with open(script, "w") as f:
-            f.write(make_script(rng, games_per_launch, args.autoplay_share, args.autoplay_max, ads))
+            f.write(make_script(rng, games_per_launch, args.autoplay_share, args.autoplay_max, ads,
+                                impatient=args.impatient))
         cmd = ["--headless", "--data-dir", data, "--seed", str(rng.randint(1, 2**31)), "--script", script,
                "--trace", trace, "--ads", ads, "--frame-rate", str(rng.choice([30, 60]))]
         where = "launch %d of %s (%s)" % (n, work, " ".join(cmd))
@@ -504,14 +507,16 @@ def kill_round(args, rng, data, work, n, balance, best, owned):
     ads = advert_faults(rng)
     with open(script, "w") as f:
         # More shop trips than the soak: the counts are where a kill can hurt.
-        f.write(make_script(rng, 40, args.autoplay_share, args.autoplay_max, ads).replace(
-            "click btnSettings", "click btnShop").replace("wait-scene Settings", "wait-scene Buyables"))
+        f.write(make_script(rng, 400, args.autoplay_share, args.autoplay_max, ads, shop_share=0.6))
     cmd = [args.ufocat, "--headless", "--data-dir", data, "--seed", str(rng.randint(1, 2**31)), "--script",
            script, "--trace", "-", "--ads", ads]
     where = "kill %d in %s" % (n, work)
-    # Half the kills come after a random number of trace lines, the others after a random time.
-    by_lines = rng.random() < 0.5
-    after_lines = rng.randint(20, 40000)
+    # A third of the kills come after a random number of trace lines, a third after a random
+    # time, and a third among the steps of the shop's weener counts.
+    mode = rng.choice(["lines", "time", "count"])
+    by_lines = mode != "time"
+    after_lines = rng.randint(20, 40000) if mode == "lines" else rng.randint(2, 80)
+    marker = b'"object":"weener","text":"Weener ' if mode == "count" else b""
     after_seconds = rng.uniform(0.02, args.kill_max_seconds)
     with open(trace, "wb") as out:
         p = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=sanitizer_env())
@@ -523,15 +528,14 @@ def kill_round(args, rng, data, work, n, balance, best, owned):
         killed = False
         for raw in p.stdout:
             out.write(raw)
-            count += 1
+            if marker in raw:
+                count += 1
             if by_lines and count >= after_lines and not killed:
                 p.send_signal(signal.SIGKILL)
                 killed = True
         p.wait()
         if timer:
             timer.cancel()
-    if p.returncode == 0:
-        return failures, None, facts  # the script ran out before the kill: not a kill round
     if p.returncode != -signal.SIGKILL:
         failures.append(where + ": the killed launch ended with %d before the kill" % p.returncode)
     ledger = Ledger(balance, best)
@@ -621,14 +625,10 @@ def kill_chain(args, chain, kills, seed):
               "killed_in_shop": 0}
     balance, best, owned = 0, {"Score": 0, "Level": 0, "Meteors": 0}, set()
     n = 0
-    attempts = 0
-    while result["kills"] < kills and attempts < kills * 3:
-        attempts += 1
+    while result["kills"] < kills:
         failures, state, facts = kill_round(args, rng, data, work, n, balance, best, owned)
         n += 1
         result["failures"] += failures
-        if state is None and not failures:
-            continue
         result["kills"] += 1
         for k in facts:
             result[k] += facts[k]
@@ -685,8 +685,9 @@ def cmd_memory(args):
     data = os.path.join(work, "data")
     script = os.path.join(work, "memory.txt")
     with open(script, "w") as f:
-        # A game over more than asked, so the last count is taken with the program still running.
-        f.write(make_script(rng, args.games + 2, args.autoplay_share, args.autoplay_max))
+        # More games than asked (some end in the pause menu without a game over), so the last
+        # sample is taken with the program still running.
+        f.write(make_script(rng, int(args.games * 1.1) + 5, args.autoplay_share, args.autoplay_max))
     cmd = [args.ufocat, "--headless", "--data-dir", data, "--seed", "7", "--script", script, "--trace", "-",
            "--ads", "latency=100 length=300"]
     t0 = time.time()
@@ -727,6 +728,8 @@ def main():
     ap.add_argument("--autoplay-share", type=float, default=0.5)
     ap.add_argument("--autoplay-max", type=float, default=5.0)
     ap.add_argument("--launch-timeout", type=float, default=1200)
+    ap.add_argument("--impatient", action="store_true",
+                    help="soak: leave the shop and buy while adverts and counts still run")
     ap.add_argument("--work")
     args = ap.parse_args()
     if args.run in ("soak", "kill") and not args.report:
