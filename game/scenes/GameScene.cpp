@@ -6,9 +6,11 @@
 #include "engine/path/PathCreator.h"
 #include "engine/physics/Collider.h"
 #include "engine/runtime/GameObject.h"
-#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/C.h"
 #include "game/gameplay/FollowUV.h"
@@ -19,36 +21,88 @@
 #include "game/gameplay/Spawnable.h"
 #include "game/gameplay/UIManagerPlay.h"
 #include "game/scenes/GameTemplates.h"
+#include "game/scenes/ScreenPanel.h"
 
 using namespace engine;
 
 namespace GameScene {
 namespace {
+const Color kOrange{0.95f, 0.55f, 0.15f, 1.0f};
+const Color kBlue{0.30f, 0.46f, 0.88f, 1.0f};
+const Color kGold{1.0f, 0.84f, 0.35f, 1.0f};
+const Color kSky{0.70f, 0.84f, 1.0f, 1.0f};
+// Dark glass: the stars show through, the letters stay readable.
+const Color kGlass{0.04f, 0.05f, 0.16f, 0.62f};
+const Color kPanelFace{0.12f, 0.13f, 0.32f, 0.97f};
+const Color kDim{0.0f, 0.0f, 0.03f, 0.55f};
+const Color kLoadbar{0.30f, 0.85f, 0.40f, 1.0f};
+
 GameObject* Child(GameObject* parent, const std::string& name) {
   GameObject* go = GameObject::Create(name);
   if (parent) go->transform().SetParent(&parent->transform());
   return go;
 }
 
-Text* Label(GameObject* parent, const std::string& name, const std::string& text) {
-  Text* t = Child(parent, name)->AddComponent<Text>();
+// A screen element anchored at a point of its parent (a fraction of it), with a size and an
+// offset in canvas units.
+GameObject* Element(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 size,
+                    Vector2 position = Vector2(0.0f)) {
+  GameObject* go = Child(parent, name);
+  RectTransform::Of(*go).Place(anchor, size, position);
+  return go;
+}
+
+GameObject* Stretched(GameObject* parent, const std::string& name) {
+  GameObject* go = Child(parent, name);
+  RectTransform::Of(*go).Stretch();
+  return go;
+}
+
+Image* Face(GameObject* go, const std::string& sprite, const Color& color) {
+  Image* image = go->AddComponent<Image>();
+  image->sprite = sprite;
+  image->color = color;
+  return image;
+}
+
+Text* Label(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 size, Vector2 position,
+            const std::string& text, float fontSize, const Color& color = Color::White(),
+            TextAlign align = TextAlign::Center, bool bold = false) {
+  Text* t = Element(parent, name, anchor, size, position)->AddComponent<Text>();
+  t->fontSize = fontSize;
+  t->color = color;
+  t->align = align;
+  t->bold = bold;
   t->SetText(text);
   return t;
 }
 
-Button* ButtonFor(GameObject* parent, const std::string& name, Ref<PlayManager> pm, void (PlayManager::*op)()) {
-  Button* b = Child(parent, name)->AddComponent<Button>();
+// A button with its label on its first child, calling one operation of the play manager.
+Button* ButtonFor(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 size, Vector2 position,
+                  const std::string& text, const Color& color, Ref<PlayManager> pm, void (PlayManager::*op)(),
+                  float fontSize = 56.0f) {
+  GameObject* go = Element(parent, name, anchor, size, position);
+  Face(go, "ui/button", color);
+  Button* b = go->AddComponent<Button>();
+  Text* label = Stretched(go, "Text")->AddComponent<Text>();
+  label->fontSize = fontSize;
+  label->bold = true;
+  label->SetText(text);
   b->AddListener([pm, op] {
     if (PlayManager* p = pm.get()) (p->*op)();
   });
   return b;
 }
 
-Animator* Panel(GameObject* parent, const std::string& name) {
-  Animator* a = Child(parent, name)->AddComponent<Animator>();
-  a->AddState("OpenGameOverScreen", 0.5f);
-  a->AddState("CloseGameOverScreen", 0.5f);
-  return a;
+// A full-screen panel over a dimmed view: the body is a framed card in the middle that the
+// panel's states slide; the dim catches the pointer, so the play screen takes no clicks beneath.
+ScreenPanel* Panel(GameObject* canvas, const std::string& name, Vector2 bodySize, GameObject*& body) {
+  GameObject* root = Stretched(canvas, name);
+  root->AddComponent<CanvasGroup>();
+  Face(Stretched(root, "Dim"), "", kDim)->raycastTarget = true;
+  body = Element(root, ScreenPanel::kBody, Vector2(0.5f), bodySize);
+  Face(body, "ui/panel", kPanelFace)->raycastTarget = true;
+  return root->AddComponent<ScreenPanel>();
 }
 
 GameObject* StarLayer(const std::string& name, float depth, float scale) {
@@ -66,6 +120,87 @@ PathCreator* Path(const std::string& name, const std::string& tag, const std::ve
   PathCreator* path = go->AddComponent<PathCreator>();
   path->SetBezierPath(BezierPath::ThroughAnchors(anchors));
   return path;
+}
+
+// Portrait, 1080 x 1920 canvas units: the play screen's bar along the top, the countdown above
+// the ship's resting place, and the two panels over everything, closed.
+void BuildScreens(UIManagerPlay& ui, Ref<PlayManager> manager) {
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  const Vector2 top(0.5f, 1.0f);
+  const Vector2 topLeft(0.0f, 1.0f);
+  const Vector2 topRight(1.0f, 1.0f);
+  const Vector2 centre(0.5f, 0.5f);
+  const Vector2 bottom(0.5f, 0.0f);
+
+  // ------ Play Screen ------
+  GameObject* playScreen = Stretched(canvas, "PlayScreen");
+  GameObject* bar = Element(playScreen, "Hud", top, Vector2(1040.0f, 220.0f), Vector2(0.0f, -24.0f));
+  Face(bar, "ui/panel", kGlass);
+  ui.tmpScore = Label(bar, "tmpScore", topLeft, Vector2(560.0f, 96.0f), Vector2(44.0f, -22.0f), "Score 0", 68.0f,
+                      Color::White(), TextAlign::Left, true);
+  ui.tmpLevelText = Label(bar, "tmpLevelText", topLeft, Vector2(250.0f, 72.0f), Vector2(44.0f, -124.0f), "Level 1",
+                          48.0f, kSky, TextAlign::Left);
+  ui.tmpWeeners = Label(bar, "tmpWeeners", topLeft, Vector2(330.0f, 72.0f), Vector2(290.0f, -124.0f), "Weeners 0",
+                        48.0f, kGold, TextAlign::Left);
+  ui.btnAdx2 = ButtonFor(bar, "btnAdx2", topRight, Vector2(230.0f, 172.0f), Vector2(-210.0f, -24.0f), "Score\nx2",
+                         kOrange, manager, &PlayManager::ScoreX2, 50.0f);
+  ButtonFor(bar, "btnPause", topRight, Vector2(160.0f, 172.0f), Vector2(-26.0f, -24.0f), "II", kBlue, manager,
+            &PlayManager::OpenMenu, 72.0f);
+
+  // The big number on a dark disc; the countdown shows and hides the object, disc and all.
+  GameObject* count = Element(playScreen, "tmpCountDown", centre, Vector2(380.0f, 380.0f), Vector2(0.0f, 480.0f));
+  Face(count, "ui/round", kGlass);
+  Text* countDown = count->AddComponent<Text>();
+  countDown->fontSize = 260.0f;
+  countDown->bold = true;
+  countDown->color = kGold;
+  countDown->SetText("3");
+  count->SetActive(false);
+  ui.tmpCountDown = countDown;
+
+  // ------ Gameover Screen ------
+  GameObject* card = nullptr;
+  ScreenPanel* gameOver = Panel(canvas, "GameOverScreen", Vector2(860.0f, 1180.0f), card);
+  Label(card, "GameOverTitle", top, Vector2(800.0f, 140.0f), Vector2(0.0f, -60.0f), "Game Over", 110.0f, kOrange,
+        TextAlign::Center, true);
+  ui.tmpGameOverScreenScore = Label(card, "tmpGameOverScreenScore", top, Vector2(800.0f, 110.0f),
+                                    Vector2(0.0f, -230.0f), "Score 0", 84.0f, Color::White(), TextAlign::Center, true);
+  ui.tmpLevel = Label(card, "tmpLevel", top, Vector2(800.0f, 80.0f), Vector2(0.0f, -360.0f), "Level 1", 58.0f, kSky);
+  ui.tmpMeteorsPassed =
+      Label(card, "tmpMeteorsPassed", top, Vector2(800.0f, 80.0f), Vector2(0.0f, -450.0f), "Meteors 0", 58.0f, kSky);
+  ButtonFor(card, "btnRestart", bottom, Vector2(620.0f, 160.0f), Vector2(0.0f, 330.0f), "Play again", kOrange,
+            manager, &PlayManager::RestartGame, 64.0f);
+  ButtonFor(card, "btnMainMenu", bottom, Vector2(620.0f, 150.0f), Vector2(0.0f, 130.0f), "Main menu", kBlue, manager,
+            &PlayManager::MainMenu);
+  gameOver->Setup("OpenGameOverScreen", "CloseGameOverScreen");
+  ui.anmGameOverScreen = gameOver;
+
+  // ------ Menu Screen ------
+  ScreenPanel* menu = Panel(canvas, "MenuScreen", Vector2(860.0f, 1060.0f), card);
+  Label(card, "MenuTitle", top, Vector2(800.0f, 140.0f), Vector2(0.0f, -60.0f), "Paused", 110.0f, kSky,
+        TextAlign::Center, true);
+  ui.tmpCurrentScore = Label(card, "tmpCurrentScore", top, Vector2(800.0f, 100.0f), Vector2(0.0f, -220.0f),
+                             "Score 0", 76.0f, Color::White(), TextAlign::Center, true);
+  ButtonFor(card, "btnResume", bottom, Vector2(620.0f, 160.0f), Vector2(0.0f, 470.0f), "Resume", kOrange, manager,
+            &PlayManager::ResumeGame, 64.0f);
+  ButtonFor(card, "btnRestartFromMenu", bottom, Vector2(620.0f, 150.0f), Vector2(0.0f, 290.0f), "Restart", kBlue,
+            manager, &PlayManager::RestartGameFromMenu);
+  ButtonFor(card, "btnMainMenuFromPause", bottom, Vector2(620.0f, 150.0f), Vector2(0.0f, 110.0f), "Main menu", kBlue,
+            manager, &PlayManager::MainMenu);
+  menu->Setup("OpenGameOverScreen", "CloseGameOverScreen");
+  ui.anmMenuScreen = menu;
+
+  // The progress of the load of the main menu, along the bottom edge over everything, so it
+  // shows from the pause menu too; empty until a load starts.
+  GameObject* load = Child(canvas, "imgLoad");
+  RectTransform& loadRect = RectTransform::Of(*load);
+  loadRect.SetAnchors(Vector2(0.0f, 0.0f), Vector2(1.0f, 0.0f));
+  loadRect.pivot = Vector2(0.5f, 0.0f);
+  loadRect.sizeDelta = Vector2(0.0f, 24.0f);
+  Image* loadBar = Face(load, "", kLoadbar);
+  loadBar->SetFillAmount(0.0f);
+  ui.imgLoad = loadBar;
 }
 }  // namespace
 
@@ -119,37 +254,7 @@ void Build() {
 
   GameObject* uiObject = GameObject::Create("UIManagerPlay");
   UIManagerPlay* ui = uiObject->AddComponent<UIManagerPlay>();
-  Ref<PlayManager> manager(pm);
-
-  GameObject* playScreen = Child(uiObject, "PlayScreen");
-  ui->tmpLevelText = Label(playScreen, "tmpLevelText", "Level 1");
-  ui->tmpScore = Label(playScreen, "tmpScore", "Score 0");
-  ui->tmpLevel = Label(playScreen, "tmpLevel", "Level 1");
-  ui->tmpMeteorsPassed = Label(playScreen, "tmpMeteorsPassed", "Meteors 0");
-  ui->tmpWeeners = Label(playScreen, "tmpWeeners", "Weeners 0");
-  Text* countDown = Label(playScreen, "tmpCountDown", "3");
-  countDown->gameObject().SetActive(false);
-  ui->tmpCountDown = countDown;
-  ui->btnAdx2 = ButtonFor(playScreen, "btnAdx2", manager, &PlayManager::ScoreX2);
-  ButtonFor(playScreen, "btnPause", manager, &PlayManager::OpenMenu);
-
-  Animator* gameOverScreen = Panel(uiObject, "GameOverScreen");
-  GameObject* gameOver = &gameOverScreen->gameObject();
-  ui->anmGameOverScreen = gameOverScreen;
-  ui->tmpGameOverScreenScore = Label(gameOver, "tmpGameOverScreenScore", "Score 0");
-  Image* load = Child(gameOver, "imgLoad")->AddComponent<Image>();
-  load->SetFillAmount(0.0f);
-  ui->imgLoad = load;
-  ButtonFor(gameOver, "btnRestart", manager, &PlayManager::RestartGame);
-  ButtonFor(gameOver, "btnMainMenu", manager, &PlayManager::MainMenu);
-
-  Animator* menuScreen = Panel(uiObject, "MenuScreen");
-  GameObject* menu = &menuScreen->gameObject();
-  ui->anmMenuScreen = menuScreen;
-  ui->tmpCurrentScore = Label(menu, "tmpCurrentScore", "Score 0");
-  ButtonFor(menu, "btnResume", manager, &PlayManager::ResumeGame);
-  ButtonFor(menu, "btnRestartFromMenu", manager, &PlayManager::RestartGameFromMenu);
-  ButtonFor(menu, "btnMainMenuFromPause", manager, &PlayManager::MainMenu);
+  BuildScreens(*ui, Ref<PlayManager>(pm));
 }
 
 }  // namespace GameScene
