@@ -398,6 +398,7 @@ def soak_chain(args, chain, games_per_launch, launches, seed):
     result = {"chain": chain, "games": 0, "game_overs": 0, "catches": 0, "rewards": 0, "purchases": 0,
               "failures": [], "launches": 0, "seconds": 0.0, "notes": 0}
     balance, best = 0, {"Score": 0, "Level": 0, "Meteors": 0}
+    volumes = {}
     for n in range(launches):
         script = os.path.join(work, "launch-%d.txt" % n)
         trace = os.path.join(work, "launch-%d.jsonl" % n)
@@ -445,6 +446,16 @@ def soak_chain(args, chain, games_per_launch, launches, seed):
                 not ledger.expected_score_ok(top["Score"], best["Score"]):
             result["failures"].append(where + ": stored best %s, games played give %s with score label %s" %
                                       (top, ledger.best, ledger.best_label_score))
+        # The volumes: the last slider setting of each, as the settings screen keeps it (whole dB).
+        with open(script) as f:
+            for line in f:
+                part = line.split()
+                if len(part) == 3 and part[0] == "slider":
+                    volumes["sfx_volume" if part[1] == "sliSfxVolume" else "sound_volume"] = float(part[2])
+        for key, value in volumes.items():
+            if report.get(key) is None or abs(report[key] - value) > 1.0:
+                result["failures"].append(where + ": stored %s %s, the slider was last set to %.1f" %
+                                          (key, report.get(key), value))
         missing = [i for i in ledger.bought if i not in report["owned"]]
         if missing:
             result["failures"].append(where + ": bought but not stored as owned: %s" % missing)
@@ -566,6 +577,9 @@ def kill_round(args, rng, data, work, n, balance, best, owned):
         failures.append(where + ": stored balance %s after the kill, the trace allows %s" % (stored, sorted(ok)))
     if stored != ledger.balance:
         facts["in_flight"] += 1
+        print("%s: stored %s, traced %d (pending purchase %s, rewards %d): the last frame's work reached the "
+              "store but not the trace" % (where, stored, ledger.balance, ledger.pending_buy, ledger.pending_rewards),
+              file=sys.stderr, flush=True)
     if ledger.scene == "Buyables":
         facts["killed_in_shop"] += 1
     if ledger.pending_buy and stored == ledger.balance:
