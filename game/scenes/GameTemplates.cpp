@@ -51,7 +51,9 @@ void BuildShip(GameObject& root, const ShipLook& look, BuyableId id) {
   rb->SetKinematic(true);
   rb->SetUseGravity(false);
   MeshCollider* mc = root.AddComponent<MeshCollider>();
-  mc->points = SaucerHull(look);
+  // The collider wraps the hull the player sees; the plain saucer stands in for a look that has no points.
+  mc->points = ShipVisuals::HullPoints(id);
+  if (mc->points.size() < 4) mc->points = SaucerHull(look);
   AudioSource* voice = SoundSetup::AddShipVoice(root);
 
   GameObject* cat = GameObject::Create("cat");
