@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
+#include "engine/runtime/Guarded.h"
 #include "engine/platform/Trace.h"
 #include "engine/runtime/MainThreadQueue.h"
 #include "engine/runtime/Time.h"
@@ -12,18 +13,6 @@
 namespace engine {
 namespace {
 Engine* current = nullptr;
-
-// A subsystem's error is logged and the frame goes on.
-template <class F>
-void Guarded(F&& step) {
-  try {
-    step();
-  } catch (const std::exception& e) {
-    Log::Error(e.what());
-  } catch (...) {
-    Log::Error("An unknown error ended a frame step");
-  }
-}
 }  // namespace
 
 Engine::Engine(const Clock& clock) {

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/platform/Log.h"
+#include "engine/runtime/Guarded.h"
 #include "engine/runtime/Behaviour.h"
 #include "engine/runtime/Scheduler.h"
 #include "engine/runtime/Time.h"
@@ -11,18 +12,6 @@
 namespace engine {
 namespace {
 World* current = nullptr;
-
-// An error inside one component's step is logged and ends that step only; the frame goes on.
-template <class F>
-void Guarded(F&& step) {
-  try {
-    step();
-  } catch (const std::exception& e) {
-    Log::Error(e.what());
-  } catch (...) {
-    Log::Error("An unknown error ended a component's step");
-  }
-}
 constexpr int kDontDestroyScene = 0;
 constexpr int kPrototypeScene = -1;
 }  // namespace
