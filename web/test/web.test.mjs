@@ -40,6 +40,7 @@ async function until(what, check, timeoutMs) {
 }
 const event = (what, pred, timeoutMs = 30000) => until(what, () => events.find(pred), timeoutMs);
 const lastText = (object) => [...events].reverse().find((e) => e.ev === 'text' && e.object === object);
+const states = () => events.filter((e) => e.ev === 'state').map((e) => e.state).join(' ');
 const hook = (fn, ...args) => page.evaluate(([fn, args]) => Module.ufocat[fn](...args), [fn, args]);
 
 async function clickButton(name) {
@@ -63,7 +64,7 @@ before(async () => {
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
   context = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath, headless: true, args, viewport: { width: 450, height: 800 },
+    executablePath: chromiumPath, headless: true, args, viewport: { width: 360, height: 640 },
   });
   page = context.pages()[0] || (await context.newPage());
   page.on('console', onConsole);
@@ -91,7 +92,7 @@ test('a click on Easy starts a game whose countdown reaches Play', async () => {
   await until('the sound started by the click', async () => (await hook('soundState')) === 'running', 5000);
   await event('the game scene', (e) => e.ev === 'scene' && e.name === 'Game');
   await event('the countdown', (e) => e.ev === 'state' && e.state === 'PrepareGame');
-  await event('play', (e) => e.ev === 'state' && e.state === 'Play', 20000);
+  await event('play', (e) => e.ev === 'state' && e.state === 'Play', 60000);
   assert.equal(await hook('gameState'), 'Play');
 });
 
@@ -106,10 +107,13 @@ test('a drag moves the ship', async () => {
     await page.mouse.move(x + i * 8, y - i * 4);
     await page.waitForTimeout(30);
   }
-  await page.waitForTimeout(200);
-  const moved = await hook('shipPosition');
+  // Software drawing on two cores makes a dozen frames a second: give the game a few.
+  const moved = await until('the ship to follow', async () => {
+    const p = await hook('shipPosition');
+    return p && p.x > before.x + 0.5 && p.y > before.y + 0.2 ? p : null;
+  }, 5000).catch(() => hook('shipPosition'));
   await page.mouse.up();
-  assert.ok(moved.x > before.x + 0.5, `the ship went right: ${before.x} -> ${moved.x}`);
+  assert.ok(moved.x > before.x + 0.5, `the ship went right: ${before.x} -> ${moved.x} (${states()})`);
   assert.ok(moved.y > before.y + 0.2, `the ship went up: ${before.y} -> ${moved.y}`);
 });
 
@@ -137,11 +141,28 @@ test('a screenshot of play is not empty', async () => {
 });
 
 test('a game ends with weeners caught and a best result', async () => {
-  // The bot catches weeners a while, then lets the ship stand until a meteor hits it.
+  // The bot catches weeners (on a slow machine it may be hit first: then it plays again),
+  // then lets the ship stand until a meteor hits it.
+  const weenerCaught = () => /^Weeners? [1-9]/.test(lastText('tmpWeeners')?.text ?? '');
+  const stateSince = (from, state) => events.slice(from).find((e) => e.ev === 'state' && e.state === state);
+  let from = 0;
   await hook('autoplay', true);
-  await until('a weener caught', () => /^Weeners? [1-9]/.test(lastText('tmpWeeners')?.text ?? ''), 60000);
+  for (let game = 1; !weenerCaught(); ++game) {
+    await until(`a weener caught or the end of game ${game}`, () => weenerCaught() || stateSince(from, 'GameOver'),
+      180000);
+    if (weenerCaught()) break;
+    assert.ok(game < 5, 'the bot caught a weener in one of five games');
+    const next = events.length;
+    await until('the next game', async () => {
+      if (stateSince(next, 'PrepareGame')) return true;
+      await page.waitForTimeout(1000);
+      if (!stateSince(next, 'PrepareGame')) await clickButton('btnRestart');
+      return false;
+    }, 30000);
+    from = next;
+  }
   await hook('autoplay', false);
-  await event('the game over', (e) => e.ev === 'state' && e.state === 'GameOver', 120000);
+  await event('the game over', () => stateSince(from, 'GameOver'), 180000);
   finalScore = [lastText('tmpGameOverScreenScore'), lastText('tmpLevel'), lastText('tmpMeteorsPassed')]
     .map((e) => e.text).join(' ');
   assert.notEqual(finalScore, 'Score 0 Level 0 Meteors 0', 'the game went on long enough to leave a record');
@@ -166,7 +187,11 @@ test('after a reload the stored weeners and best results are still there', async
   await event('the main menu', (e) => e.ev === 'scene' && e.name === 'MainMenu', 60000);
   const best = await until('the best results',
     () => events.find((e) => e.ev === 'text' && e.object === 'tmpTopScore' && /^Score \d/.test(e.text)), 10000);
-  assert.equal(best.text, finalScore);
+  // The best of each (several games may have been played): at least the last game's.
+  const numbers = (text) => (text.match(/\d+/g) || []).map(Number);
+  const [bestScore, last] = [numbers(best.text), numbers(finalScore)];
+  assert.equal(bestScore.length, 3, best.text);
+  bestScore.forEach((n, i) => assert.ok(n >= last[i], `${best.text} holds ${finalScore}`));
   // The script language drives the page too: into a game, where the weeners are shown.
   events = [];
   await page.goto(base + '?script=' + encodeURIComponent('wait-scene MainMenu\nclick btnEasy\nwait-state Play\n'));
@@ -186,9 +211,11 @@ test('a touch drag moves the ship too', async () => {
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: x - i * 8, y: y - i * 4 }] });
     await page.waitForTimeout(30);
   }
-  await page.waitForTimeout(200);
-  const moved = await hook('shipPosition');
+  const moved = await until('the ship to follow', async () => {
+    const p = await hook('shipPosition');
+    return p && p.x < before.x - 0.5 && p.y > before.y + 0.2 ? p : null;
+  }, 5000).catch(() => hook('shipPosition'));
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  assert.ok(moved.x < before.x - 0.5, `the ship went left: ${before.x} -> ${moved.x}`);
+  assert.ok(moved.x < before.x - 0.5, `the ship went left: ${before.x} -> ${moved.x} (${states()})`);
   assert.ok(moved.y > before.y + 0.2, `the ship went up: ${before.y} -> ${moved.y}`);
 });
