@@ -19,8 +19,10 @@ class ScreenPanel final : public engine::Animator {
  public:
   // The child that slides; everything else (the dimmed backdrop) only fades.
   static constexpr const char* kBody = "Panel";
-  // Canvas units the body slides, and where a closed panel waits.
-  static constexpr float kSlide = 260.0f;
+  // Canvas units the body slides, and where a closed panel waits. The slide stays under half a
+  // button's height, so a finger (or the driver) that presses a button's place the moment the
+  // panel opens still lands on that button.
+  static constexpr float kSlide = 70.0f;
   static constexpr float kParked = -4000.0f;
   static constexpr float kOpenSeconds = 0.35f;
   static constexpr float kCloseSeconds = 0.25f;

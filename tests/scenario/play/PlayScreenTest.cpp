@@ -113,12 +113,13 @@ TEST_F(PlayScreen, TheGameOverScreenTakesClicksOnlyOnceItHasOpened) {
   EXPECT_FALSE(pm().resetGameFlag) << "a closed screen's button does nothing";
   EXPECT_EQ(EventsWhere("log", "line", "Is Ad Loadet True").size(), 0u);
 
-  Seconds(2.5 + ScreenPanel::kOpenSeconds);
   Animator* screen = ui().anmGameOverScreen.get();
-  ASSERT_EQ(screen->currentState(), "OpenGameOverScreen");
+  ASSERT_TRUE(FramesUntil([&] { return screen->currentState() == "OpenGameOverScreen"; }, 60 * 3));
+  Frames(1);
   for (const char* name : {"tmpGameOverScreenScore", "tmpLevel", "tmpMeteorsPassed", "btnRestart", "btnMainMenu"}) {
     EXPECT_TRUE(OnScreen(name)) << name;
   }
+  // Pressed at once, while the card still slides in: the press and the release land on it.
   ASSERT_TRUE(ClickThrough("btnRestart"));
   ASSERT_TRUE(UntilState(GameState::PrepareGame, 60 * 10)) << "after the interstitial";
   EXPECT_EQ(screen->currentState(), "CloseGameOverScreen");
