@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The browser build's own needs: Debian's emscripten (and Chromium for the browser test), plus the
 # source packages of Bullet, SQLite and Crypto++ fetched once into the build folder.
+# (tcl: SQLite makes its one-file source with tclsh.)
 # Usage: scripts/web-deps.sh BUILD_DIR [--browser]
 set -euo pipefail
 BUILD_DIR=${1:?build folder}
@@ -9,7 +10,7 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 
-PACKAGES=(emscripten dpkg-dev cmake ninja-build make python3 libglm-dev nlohmann-json3-dev libstb-dev
+PACKAGES=(emscripten dpkg-dev cmake ninja-build make gcc tcl python3 libglm-dev nlohmann-json3-dev libstb-dev
   fonts-dejavu-core)
 if [ "$WANT_BROWSER" = "--browser" ]; then
   PACKAGES+=(chromium)
