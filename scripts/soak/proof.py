@@ -561,8 +561,10 @@ def kill_round(args, rng, data, work, n, balance, best, owned):
     if report["bad"]:
         failures.append(where + ": records that do not read back after the kill: %s" % report["bad"])
     stored = report["weeners"]
-    if stored is None and (ledger.balance != 0 or report["weeners_present"]):
-        failures.append(where + ": no readable balance after the kill")
+    if stored is None:
+        # Nothing caught yet: the game reads an absent balance as 0.
+        if report["weeners_present"]:
+            failures.append(where + ": the stored balance does not read back after the kill")
         stored = 0
     # What may be stored: the ledger, plus what the last, untraced frame did (catches, or the
     # end of the count under way).
@@ -624,7 +626,7 @@ def kill_round(args, rng, data, work, n, balance, best, owned):
     if after.menu_top != expect_top:
         failures.append(where + ": the main menu shows '%s', the store holds '%s'" % (after.menu_top, expect_top))
     report2 = store_report(args.report, data)
-    if report2["weeners"] != stored or top_of(report2) != top or set(report2["owned"]) != set(report["owned"]):
+    if (report2["weeners"] or 0) != stored or top_of(report2) != top or set(report2["owned"]) != set(report["owned"]):
         failures.append(where + ": the restart changed the store: %s -> %s" % (report, report2))
     return failures, (stored, top, set(report["owned"])), facts
 
