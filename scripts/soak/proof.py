@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs ufocat headless under load and faults and checks that no weener is lost.
 
-  proof.py soak   --ufocat BIN --report BIN [--games 2000] [--jobs 2] [--seed S] [--work DIR]
+  proof.py soak   --ufocat BIN --report BIN [--games 2000] [--jobs 2] [--seed S] [--work DIR] [--impatient]
   proof.py kill   --ufocat BIN --report BIN [--kills 200]  [--jobs 4] [--seed S] [--work DIR]
   proof.py memory --ufocat BIN [--games 500] [--early 10] [--limit 0.05] [--work DIR]
 
@@ -19,6 +19,9 @@ memory: one launch of many games; the program's resident memory (VmRSS) is read 
 shows the early game over and the last one.
 
 Every run writes a JSON summary line on stdout at the end and exits 1 on any failure.
+`make soak`, `make soak-short`, `make killtest` and `make memtest` run them; BIN --report is
+proof_store_report from the same build folder. The soak's players wait for every advert and
+count to end; --impatient players do not, which shows the shop's faults with counts cut short.
 """
 
 import argparse
