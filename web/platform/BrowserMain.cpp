@@ -121,8 +121,6 @@ int main(int argc, char** argv) {
     Fail(error);
     return error.rfind("script line", 0) == 0 ? 1 : 2;
   }
-  // Drawing starts here until the program installs the renderer with its window itself.
-  if (!engine::Renderer::installed()) engine::Renderer::Install(gApp->engine());
   emscripten_set_main_loop(Frame, 0, 0);
   return 0;
 }
