@@ -6,7 +6,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libepoxy-dev libstb-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   fonts-dejavu-core fontconfig libfontconfig-dev libopenal-dev libbullet-dev libcrypto++-dev
   libsqlite3-dev nlohmann-json3-dev libglm-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick sox openssl
+  xvfb xauth xdotool imagemagick sox openssl python3
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

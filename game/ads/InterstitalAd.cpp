@@ -19,6 +19,11 @@ void InterstitalAd::LoadAd() {
   interstitial->OnAdClosed() += [self](services::InterstitialAd& s, const services::EventArgs& a) {
     if (auto me = self.lock()) me->HandleOnAdClosed(s, a);
   };
+  // An advert that fails to show is over as surely as a closed one: without this the game would
+  // wait for ever for a close that never comes.
+  interstitial->OnAdFailedToShow() += [self](services::InterstitialAd& s, const services::AdErrorEventArgs&) {
+    if (auto me = self.lock()) me->HandleOnAdClosed(s, services::EventArgs{});
+  };
   interstitial->LoadAd(services::AdRequest{});
 }
 

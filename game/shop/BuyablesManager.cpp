@@ -60,7 +60,9 @@ void BuyablesManager::Start() {
 }
 
 void BuyablesManager::Update() {
-  if (giveReward) {
+  // A reward that comes while a purchase is counting waits for it: two counts at once would
+  // undo each other's steps.
+  if (giveReward && !isTransactionActive) {
     giveReward = false;
     isTransactionActive = true;
     StartRoutine(AddWeenerRoutine());
@@ -238,12 +240,14 @@ Routine BuyablesManager::RemoveWeenerRoutine(int amount) {
     co_return;
   }
   const int target = gm->Weeners() - amount;
+  BeginCount(target);
   while (true) {
     gm = GameManager::Instance();
     if (!gm) break;
     int balance = gm->Weeners();
     if (balance <= target) {
       EncryptedPrefs::SetInt(C::PREFKEY_WEENERS, balance);
+      countTarget_.reset();
       break;
     }
     balance = balance - weenerAdAmount < target ? target : balance - weenerAdAmount;
@@ -261,12 +265,14 @@ Routine BuyablesManager::AddWeenerRoutine() {
     co_return;
   }
   const int target = gm->Weeners() + kRewardWeeners;
+  BeginCount(target);
   while (true) {
     gm = GameManager::Instance();
     if (!gm) break;
     int balance = gm->Weeners();
     if (balance >= target) {
       EncryptedPrefs::SetInt(C::PREFKEY_WEENERS, balance);
+      countTarget_.reset();
       if (Button* b = UIManagerBuyables::Instance().BTNGetWeener()) b->SetInteractable(true);
       break;
     }
@@ -276,6 +282,21 @@ Routine BuyablesManager::AddWeenerRoutine() {
     co_await EndOfFrame();
   }
   isTransactionActive = false;
+}
+
+void BuyablesManager::BeginCount(int target) { countTarget_ = target; }
+
+// A shop left half-way through a count finishes it at once: the whole price paid and the whole
+// reward given, stored, instead of a balance stuck at some step that the next catch would store.
+void BuyablesManager::OnDestroy() {
+  if (!countTarget_) return;
+  int target = *countTarget_;
+  countTarget_.reset();
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  Log::Info("The shop closed during a count: the balance is set to " + std::to_string(target) + " and stored");
+  gm->SetWeeners(target);
+  EncryptedPrefs::SetInt(C::PREFKEY_WEENERS, target);
 }
 
 void BuyablesManager::GetWeeners() {

@@ -23,6 +23,7 @@ class BuyablesManager : public SingletonComponent<BuyablesManager> {
 
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
   void SetupBuyables();
   void SetupChooseButton(BuyableShopItem bsi);
@@ -50,4 +51,6 @@ class BuyablesManager : public SingletonComponent<BuyablesManager> {
   engine::Routine AddWeenerRoutine();
   void ShowBalance(int balance);
   bool leaving_ = false;  // the back key starts one load only
+  std::optional<int> countTarget_;  // the balance the running count ends on
+  void BeginCount(int target);
 };

@@ -232,6 +232,7 @@ class Ledger:
         self.ended = False
         self.last_frame = -1
         self.menu_top = None            # the main menu's best-results label, last seen
+        self.closing_count = False      # the shop said it finishes a count as it closes
 
     def feed(self, ev):
         kind = ev.get("ev")
@@ -266,6 +267,8 @@ class Ledger:
                 self.errors.append(line)
             if line == "You Earn now weeners":
                 self.pending_rewards += 1
+            if line.startswith("The shop closed during a count"):
+                self.closing_count = True
         elif kind == "store":
             if ev.get("key") == "prefs_weeners":
                 self.stored(ev)
@@ -329,7 +332,10 @@ class Ledger:
                 self.pending_rewards -= 1
             else:
                 self.problems.append("frame %s: the balance was stored in the shop without a count" % ev.get("f"))
-            if self.shop_label is not None and self.shop_label != self.balance:
+            if self.closing_count:
+                # The shop finished its count as it closed: the label stopped at a step.
+                self.closing_count = False
+            elif self.shop_label is not None and self.shop_label != self.balance:
                 self.problems.append("frame %s: the shop stored after showing Weener %d, the ledger holds %d" %
                                      (ev.get("f"), self.shop_label, self.balance))
         else:

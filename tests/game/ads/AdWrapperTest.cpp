@@ -188,3 +188,18 @@ TEST_F(AdWrapperTest, AReportAfterItsSceneWasReplacedDoesNothingToTheGoneScene) 
   EXPECT_EQ(closedAfter, 1) << "the slot still runs after its scene has gone";
   EXPECT_EQ(Count("rewarded", "earned"), 1);
 }
+
+TEST_F(AdWrapperTest, AnInterstitialThatFailsToShowEndsLikeAClose) {
+  Launch("latency=100 fail_show=1");
+  Seconds(0.5);
+  InterstitalAd& ad = *gm().InterstitalAd();
+  int closed = 0;
+  ad.OnAdClosedDelegate([&](services::InterstitialAd&, const services::EventArgs&) { ++closed; });
+  ad.LoadAd();
+  Seconds(0.5);
+  EXPECT_TRUE(ad.ShowAd([](bool) {}));
+  Seconds(0.5);
+  EXPECT_EQ(Count("interstitial", "failed_to_show"), 1);
+  EXPECT_EQ(closed, 1) << "the restart waiting for the close goes ahead";
+  EXPECT_EQ(Count("interstitial", "loaded"), 2) << "and the next advert loads";
+}

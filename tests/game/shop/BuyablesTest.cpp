@@ -227,22 +227,34 @@ TEST_F(BuyablesTest, BuyingKeepsTheOldActiveMarkUntilAChooseClick) {
   EXPECT_EQ(TextOf("weener"), "Weener 100");
 }
 
-TEST_F(BuyablesTest, LeavingDuringACountKeepsTheLastStepUnstored) {
+TEST_F(BuyablesTest, LeavingDuringACountKeepsTheWholePricePaid) {
   OpenShopWith(600);
   Shop().weenerAdAmount = 1;
   ShowPage(2);
+  const int price = static_cast<int>(GM().Buyables()[1].price);
   ASSERT_TRUE(Click("btnItem_watermelon_ship"));
   Frame(20);
+  EXPECT_EQ(EncryptedPrefs::GetInt("prefs_weeners", -1), 600) << "stored when the count ends";
   PressEscape();
   Frame(3);
   ASSERT_EQ(ActiveScene(), "MainMenu");
-  int left = GM().Weeners();
-  EXPECT_GT(left, 100);
-  EXPECT_LT(left, 600);
-  Frame(10);
-  EXPECT_EQ(GM().Weeners(), left) << "the count ended with its scene";
-  EXPECT_EQ(EncryptedPrefs::GetInt("prefs_weeners", -1), 600);
+  EXPECT_EQ(GM().Weeners(), 600 - price) << "the shop left half-way does not leave half a price";
+  EXPECT_EQ(EncryptedPrefs::GetInt("prefs_weeners", -1), 600 - price);
   EXPECT_EQ(Stored("watermelon_ship")->holding, Holding::Own);
+}
+
+TEST_F(BuyablesTest, ARewardThatComesDuringAPurchaseWaitsForItsCount) {
+  OpenShopWith(1000);
+  Shop().weenerAdAmount = 1;  // the purchase counts for five seconds, the advert pays within them
+  ASSERT_TRUE(Click("btnGetWeener"));
+  ShowPage(2);
+  const int price = static_cast<int>(GM().Buyables()[1].price);
+  ASSERT_TRUE(Click("btnItem_watermelon_ship"));
+  RunFor(14.0);
+  EXPECT_TRUE(Logged(infos, "You Earn now weeners"));
+  EXPECT_FALSE(Shop().isTransactionActive) << "both counts ended";
+  EXPECT_EQ(GM().Weeners(), 1000 - price + 250);
+  EXPECT_EQ(EncryptedPrefs::GetInt("prefs_weeners", -1), 1000 - price + 250);
 }
 
 TEST_F(BuyablesTest, ATamperedEntryKeepsTheCatalogueEntryAndIsStoredAgain) {
