@@ -3,6 +3,7 @@
 #include <chrono>
 #include <fstream>
 
+#include "app/AdOverlayView.h"
 #include "engine/platform/DesktopWindow.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
@@ -90,6 +91,11 @@ bool GameApp::Init(std::string& error) {
   AudioSystem::Init(options_.headless);
   engine_ = std::make_unique<Engine>(*clock_);
   InstallSubsystems();
+  if (window_) {
+    // The desktop draws the test adverts, so they wait for the player's clicks.
+    AdOverlayView::Create(sandbox_);
+    sandbox_->SetInteractive(true);
+  }
   if (script) script_ = std::make_unique<ScriptRunner>(std::move(*script), MakeHooks());
   SceneConfig::RegisterAll(engine_->scenes());
   engine_->scenes().LoadScene(C::SCENE_PRELOAD);

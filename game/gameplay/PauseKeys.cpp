@@ -4,6 +4,7 @@
 #include "engine/platform/Screen.h"
 #include "game/core/GameManager.h"
 #include "game/gameplay/PlayManager.h"
+#include "services/ads/SandboxAds.h"
 
 void PauseKeys::Update() {
   bool focused = engine::Screen::focused();
@@ -11,7 +12,10 @@ void PauseKeys::Update() {
   wasFocused_ = focused;
   // Through the pause operations themselves, so their rules (no pause in the countdown or after
   // a game over) hold.
-  if (engine::Input::GetKeyDown(engine::Key::Escape)) {
+  // A test advert up on the screen takes Escape itself.
+  auto ads = services::SandboxAds::Installed();
+  bool advertUp = ads && ads->overlay().FullScreenShowing();
+  if (engine::Input::GetKeyDown(engine::Key::Escape) && !advertUp) {
     if (GameManager::gameState == GameState::Pause) {
       PlayManager::Instance().ResumeGame();
     } else {

@@ -1,0 +1,168 @@
+#include "app/AdOverlayView.h"
+
+#include <cmath>
+
+#include "engine/input/Input.h"
+#include "engine/runtime/GameObject.h"
+#include "engine/runtime/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "services/ads/SandboxAds.h"
+
+using namespace engine;
+
+namespace {
+const Color kBackdrop{0.02f, 0.02f, 0.06f, 0.96f};
+const Color kCard{0.16f, 0.16f, 0.30f, 1.0f};
+const Color kClose{0.95f, 0.95f, 0.95f, 1.0f};
+const Color kBannerColor{0.93f, 0.93f, 0.88f, 1.0f};
+const Color kDarkText{0.10f, 0.10f, 0.14f, 1.0f};
+const Color kTag{0.98f, 0.80f, 0.25f, 1.0f};
+
+GameObject* Child(GameObject* parent, const std::string& name) {
+  GameObject* go = GameObject::Create(name);
+  go->SetHidden(true);
+  go->transform().SetParent(&parent->transform());
+  RectTransform::Of(*go);
+  return go;
+}
+
+Text* AddText(GameObject* parent, const std::string& name, float fontSize, const Color& color) {
+  Text* text = Child(parent, name)->AddComponent<Text>();
+  text->fontSize = fontSize;
+  text->color = color;
+  return text;
+}
+
+// Only on a change: every set of a label is traced.
+void SetText(Text* text, const std::string& value) {
+  if (text->text() != value) text->SetText(value);
+}
+
+void SetActive(GameObject* go, bool active) {
+  if (go->activeSelf() != active) go->SetActive(active);
+}
+
+// A screen-pixel rect (origin bottom left) as a child of the full-screen canvas.
+void PlacePixels(GameObject* go, const services::PixelRect& r, float scale) {
+  RectTransform& rt = RectTransform::Of(*go);
+  rt.SetAnchors(Vector2(0.0f), Vector2(0.0f));
+  rt.pivot = Vector2(0.0f);
+  rt.anchoredPosition = Vector2(r.x / scale, r.y / scale);
+  rt.sizeDelta = Vector2(r.width / scale, r.height / scale);
+}
+
+std::string Countdown(const services::AdOverlayState& s) {
+  if (s.closeButtonVisible) return "";
+  int seconds = static_cast<int>(std::ceil(s.secondsLeft));
+  if (seconds < 1) seconds = 1;  // the countdown's end comes with the close button
+  return (s.format == services::AdFormat::Rewarded ? "Reward in " : "Close in ") + std::to_string(seconds);
+}
+}  // namespace
+
+AdOverlayView* AdOverlayView::Create(std::shared_ptr<services::SandboxAds> sandbox) {
+  GameObject* go = GameObject::Create("AdOverlay");
+  go->SetHidden(true);
+  Canvas* canvas = go->AddComponent<Canvas>();
+  canvas->sortingOrder = kSortingOrder;
+  AdOverlayView* view = go->AddComponent<AdOverlayView>();
+  view->sandbox_ = std::move(sandbox);
+  view->Build();
+  DontDestroyOnLoad(go);  // once the children are there: it keeps the whole tree
+  view->Mirror();
+  return view;
+}
+
+void AdOverlayView::Build() {
+  GameObject* root = &gameObject();
+
+  // The full-screen advert. Its backdrop catches the pointer, so nothing under it is clicked.
+  screen_ = Child(root, "AdScreen");
+  RectTransform::Of(*screen_).Stretch();
+  Image* backdrop = screen_->AddComponent<Image>();
+  backdrop->color = kBackdrop;
+  backdrop->raycastTarget = true;
+
+  GameObject* card = Child(screen_, "AdCard");
+  RectTransform::Of(*card).Place(Vector2(0.5f), Vector2(900.0f, 900.0f));
+  Image* cardImage = card->AddComponent<Image>();
+  cardImage->sprite = "ui/panel";
+  cardImage->color = kCard;
+
+  title_ = AddText(card, "AdTitle", 84.0f, kTag);
+  title_->bold = true;
+  RectTransform::Of(title_->gameObject()).Place(Vector2(0.5f, 1.0f), Vector2(820.0f, 140.0f), Vector2(0.0f, -110.0f));
+  text_ = AddText(card, "AdText", 48.0f, Color::White());
+  RectTransform::Of(text_->gameObject()).Place(Vector2(0.5f), Vector2(780.0f, 320.0f), Vector2(0.0f, 20.0f));
+  countdown_ = AddText(card, "AdCountdown", 64.0f, Color::White());
+  countdown_->bold = true;
+  RectTransform::Of(countdown_->gameObject()).Place(Vector2(0.5f, 0.0f), Vector2(820.0f, 120.0f), Vector2(0.0f, 130.0f));
+
+  // Above the backdrop, so the close button is the topmost element at its place.
+  closeButton_ = Child(screen_, kCloseButton);
+  Image* closeImage = closeButton_->AddComponent<Image>();
+  closeImage->sprite = "ui/button";
+  closeImage->color = kClose;
+  Button* close = closeButton_->AddComponent<Button>();
+  close->AddListener([this] {
+    if (auto* overlay = Overlay()) overlay->Click(closeRect_.x + closeRect_.width / 2.0, closeRect_.y + closeRect_.height / 2.0);
+  });
+  closeLabel_ = AddText(closeButton_, "Text", 30.0f, kDarkText);
+  closeLabel_->bold = true;
+  RectTransform::Of(closeLabel_->gameObject()).Stretch();
+
+  // The banner strip: a button only while it shows, so a hidden one takes no clicks.
+  banner_ = Child(root, kBanner);
+  Image* bannerImage = banner_->AddComponent<Image>();
+  bannerImage->color = kBannerColor;
+  Button* bannerButton = banner_->AddComponent<Button>();
+  bannerButton->AddListener([this] {
+    if (auto* overlay = Overlay()) overlay->Click(bannerRect_.x + bannerRect_.width / 2.0, bannerRect_.y + bannerRect_.height / 2.0);
+  });
+  bannerLabel_ = AddText(banner_, "Text", 40.0f, kDarkText);
+  RectTransform::Of(bannerLabel_->gameObject()).Stretch();
+}
+
+services::AdOverlay* AdOverlayView::Overlay() const {
+  auto sandbox = sandbox_.lock();
+  return sandbox ? &sandbox->overlay() : nullptr;
+}
+
+void AdOverlayView::Mirror() {
+  services::AdOverlayState s;
+  if (auto* overlay = Overlay()) s = overlay->State();
+  float scale = GetComponent<Canvas>()->scaleFactor();
+
+  SetActive(screen_, s.fullScreen);
+  if (s.fullScreen) {
+    SetText(title_, s.title);
+    SetText(text_, s.text);
+    SetText(countdown_, Countdown(s));
+    SetActive(closeButton_, s.closeButtonVisible);
+    if (s.closeButtonVisible) {
+      closeRect_ = s.closeButton;
+      PlacePixels(closeButton_, closeRect_, scale);
+      SetText(closeLabel_, s.closeLabel);
+    }
+  }
+
+  // Under a full-screen advert the strip would only be covered; it goes with it.
+  bool bannerShown = s.bannerVisible && !s.fullScreen;
+  SetActive(banner_, bannerShown);
+  if (bannerShown) {
+    bannerRect_ = s.banner;
+    PlacePixels(banner_, bannerRect_, scale);
+    SetText(bannerLabel_, s.bannerText);
+  }
+}
+
+void AdOverlayView::Update() { Mirror(); }
+
+void AdOverlayView::LateUpdate() {
+  auto* overlay = Overlay();
+  if (overlay && overlay->FullScreenShowing() && Input::GetKeyDown(Key::Escape)) overlay->Back();
+  Mirror();
+}
