@@ -4,7 +4,7 @@
 #include "engine/platform/Screen.h"
 #include "game/core/GameManager.h"
 #include "game/gameplay/PlayManager.h"
-#include "services/ads/SandboxAds.h"
+#include "game/ads/AdvertOnScreen.h"
 
 void PauseKeys::Update() {
   bool focused = engine::Screen::focused();
@@ -13,8 +13,7 @@ void PauseKeys::Update() {
   // Through the pause operations themselves, so their rules (no pause in the countdown or after
   // a game over) hold.
   // A test advert up on the screen takes Escape itself.
-  auto ads = services::SandboxAds::Installed();
-  bool advertUp = ads && ads->overlay().FullScreenShowing();
+  bool advertUp = AdvertOnScreen();
   if (engine::Input::GetKeyDown(engine::Key::Escape) && !advertUp) {
     if (GameManager::gameState == GameState::Pause) {
       PlayManager::Instance().ResumeGame();

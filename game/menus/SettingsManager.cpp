@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "game/audio/Sound.h"
+#include "game/ads/AdvertOnScreen.h"
 #include "game/core/C.h"
 #include "game/core/GameManager.h"
 #include "game/core/SceneLoading.h"
@@ -18,7 +19,8 @@ using namespace engine;
 void SettingsManager::Start() { SetupVolume(); }
 
 void SettingsManager::Update() {
-  if (!leaving_ && Input::GetKeyDown(Key::Escape)) GoToMainmenu();
+  // A test advert on the screen takes the back key itself.
+  if (!leaving_ && Input::GetKeyDown(Key::Escape) && !AdvertOnScreen()) GoToMainmenu();
 }
 
 void SettingsManager::SetupVolume() {

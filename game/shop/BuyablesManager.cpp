@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "game/ads/RewardedAd.h"
+#include "game/ads/AdvertOnScreen.h"
 #include "game/core/C.h"
 #include "game/core/EncryptedPrefs.h"
 #include "game/core/GameManager.h"
@@ -67,7 +68,8 @@ void BuyablesManager::Update() {
     isTransactionActive = true;
     StartRoutine(AddWeenerRoutine());
   }
-  if (!leaving_ && Input::GetKeyDown(Key::Escape)) BackToMainMenu();
+  // A test advert on the screen takes the back key itself.
+  if (!leaving_ && Input::GetKeyDown(Key::Escape) && !AdvertOnScreen()) BackToMainMenu();
 }
 
 void BuyablesManager::ShowBalance(int balance) {
