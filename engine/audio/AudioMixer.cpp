@@ -9,15 +9,6 @@
 #include "engine/platform/Trace.h"
 
 namespace engine {
-namespace {
-// A float widened to double reads 0.10000000149...; the trace shows what was set.
-double AsWritten(float v) {
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf - 1, v);
-  *res.ptr = '\0';
-  return std::strtod(buf, nullptr);
-}
-}  // namespace
 
 float AudioMixerGroup::EffectiveGain() const {
   float gain = AudioMixer::DecibelsToGain(volumeDb_);
@@ -60,7 +51,7 @@ bool AudioMixer::SetFloat(const std::string& parameter, float db) {
     return false;
   }
   it->second->volumeDb_ = db;
-  TraceEvent("mixer").Str("param", parameter).Num("db", AsWritten(db)).Send();
+  TraceEvent("mixer").Str("param", parameter).Float("db", db).Send();
   AudioSource::RefreshAllGains();
   return true;
 }

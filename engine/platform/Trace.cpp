@@ -123,6 +123,21 @@ TraceEvent& TraceEvent::Num(std::string_view key, double value) {
   return *this;
 }
 
+TraceEvent& TraceEvent::Float(std::string_view key, float value) {
+  if (!active_) return *this;
+  line_ += ",\"";
+  line_ += Escape(key);
+  line_ += "\":";
+  if (!std::isfinite(value)) {
+    line_ += "null";
+    return *this;
+  }
+  char buf[32];
+  auto res = std::to_chars(buf, buf + sizeof buf, value);
+  line_.append(buf, res.ptr);
+  return *this;
+}
+
 TraceEvent& TraceEvent::Int(std::string_view key, long long value) {
   if (!active_) return *this;
   line_ += ",\"";

@@ -28,6 +28,8 @@ class TraceEvent {
   explicit TraceEvent(std::string_view ev);
   TraceEvent& Str(std::string_view key, std::string_view value);
   TraceEvent& Num(std::string_view key, double value);
+  // A float as it was written (1.8, not the 1.7999999523 of its widening to double).
+  TraceEvent& Float(std::string_view key, float value);
   TraceEvent& Int(std::string_view key, long long value);
   TraceEvent& Bool(std::string_view key, bool value);
   void Send();

@@ -9,16 +9,6 @@
 
 using namespace engine;
 
-namespace {
-// The trace shows the pitch as it was given (1.8, not 1.7999999523).
-double AsWritten(float v) {
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf - 1, v);
-  *res.ptr = '\0';
-  return std::strtod(buf, nullptr);
-}
-}  // namespace
-
 Playable Sound::GetBlayableById(PlayableId id) const {
   for (const Playable& p : playables) {
     if (p.PlayableId == id) return p;
@@ -40,7 +30,7 @@ void Sound::PlayPlayable(PlayableId id, Ref<AudioSource> source, float pitch) {
   TraceEvent("sound")
       .Str("id", PlayableIdName(id))
       .Str("source", target->gameObject().name())
-      .Num("pitch", AsWritten(pitch))
+      .Float("pitch", pitch)
       .Send();
 }
 
