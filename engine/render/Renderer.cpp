@@ -82,7 +82,7 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCamPos;
-uniform vec2 uSpec;
+uniform vec2 uShine;
 uniform vec4 uRim;
 uniform float uRimPower;
 out vec4 fragColor;
@@ -98,10 +98,10 @@ void main() {
   vec3 v = normalize(uCamPos - vWorld);
   float nl = max(dot(n, uLightDir), 0.0);
   vec3 h = normalize(uLightDir + v);
-  float spec = nl > 0.0 ? pow(max(dot(n, h), 0.0), uSpec.y) * uSpec.x : 0.0;
+  float shine = nl > 0.0 ? pow(max(dot(n, h), 0.0), uShine.y) * uShine.x : 0.0;
   float rim = pow(1.0 - max(dot(n, v), 0.0), uRimPower) * uRim.a;
-  vec3 c = base.rgb * (uAmbient + uLightColor * nl) + uLightColor * spec + uRim.rgb * rim + uEmissive;
-  fragColor = vec4(c, clamp(base.a + rim * 0.6 + spec, 0.0, 1.0));
+  vec3 c = base.rgb * (uAmbient + uLightColor * nl) + uLightColor * shine + uRim.rgb * rim + uEmissive;
+  fragColor = vec4(c, clamp(base.a + rim * 0.6 + shine, 0.0, 1.0));
 }
 )";
 
@@ -129,7 +129,7 @@ void main() { fragColor = vColor * texture(uTex, vUV); }
 
 struct MeshProgram {
   GLuint id = 0;
-  GLint mvp, model, normalMat, uvst, color, emissive, tex, useTex, unlit, lightDir, lightColor, ambient, camPos, spec,
+  GLint mvp, model, normalMat, uvst, color, emissive, tex, useTex, unlit, lightDir, lightColor, ambient, camPos, shine,
       rim, rimPower;
 };
 
@@ -567,7 +567,7 @@ void DrawCollected(const Matrix4& vp, const Vector3& camPos) {
     glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
     glUniform3f(p.emissive, m.emissive.r, m.emissive.g, m.emissive.b);
     glUniform1f(p.unlit, m.unlit ? 1.0f : 0.0f);
-    glUniform2f(p.spec, m.specular, std::max(1.0f, m.shininess));
+    glUniform2f(p.shine, m.specular, std::max(1.0f, m.shininess));
     glUniform4f(p.rim, m.rim.r, m.rim.g, m.rim.b, m.rim.a);
     glUniform1f(p.rimPower, std::max(0.1f, m.rimPower));
     if (m.mainTexture) {
@@ -764,7 +764,7 @@ bool Renderer::Install(Engine& engine) {
     mp.lightColor = u("uLightColor");
     mp.ambient = u("uAmbient");
     mp.camPos = u("uCamPos");
-    mp.spec = u("uSpec");
+    mp.shine = u("uShine");
     mp.rim = u("uRim");
     mp.rimPower = u("uRimPower");
     s->sprite.id = spriteProgram;
