@@ -20,7 +20,8 @@ bool ParseDouble(const std::string& s, double& out) {
 
 const char* UsageLine() {
   return "usage: ufocat [--headless] [--data-dir DIR] [--seed N] [--screen WxH] [--frame-rate N] "
-         "[--script FILE] [--trace FILE|-] [--ads CONFIG] [--max-seconds S] [--help]";
+         "[--script FILE] [--trace FILE|-] [--ads CONFIG] [--max-seconds S] [--record FILE] "
+         "[--replay FILE|best [--window]] [--help]";
 }
 
 const char* HelpText() {
@@ -33,7 +34,11 @@ const char* HelpText() {
          "  --script FILE     drive the game with a script\n"
          "  --trace FILE|-    write the trace as JSON lines (- for stdout)\n"
          "  --ads CONFIG      advert sandbox settings, or a file of them\n"
-         "  --max-seconds S   end the run after S seconds of the clock in use\n";
+         "  --max-seconds S   end the run after S seconds of the clock in use\n"
+         "  --record FILE     write a replay of the launch to FILE when it ends\n"
+         "  --replay FILE     play a replay back, headless (--window: in a window, at its own\n"
+         "                    pace), from a store made from it; \"best\" plays the best game\n"
+         "                    kept in the data folder\n";
 }
 
 std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::string& error) {
@@ -93,6 +98,20 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
       if (!value(o.traceTarget)) return std::nullopt;
     } else if (a == "--ads") {
       if (!value(o.adsConfig)) return std::nullopt;
+    } else if (a == "--record") {
+      if (!value(o.recordFile)) return std::nullopt;
+      if (o.recordFile.empty()) {
+        error = "--record needs a file";
+        return std::nullopt;
+      }
+    } else if (a == "--replay") {
+      if (!value(o.replayFile)) return std::nullopt;
+      if (o.replayFile.empty()) {
+        error = "--replay needs a file";
+        return std::nullopt;
+      }
+    } else if (a == "--window") {
+      o.window = true;
     } else if (a == "--max-seconds") {
       if (!value(v)) return std::nullopt;
       if (!ParseDouble(v, o.maxSeconds) || o.maxSeconds <= 0) {
@@ -103,6 +122,26 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
       error = "unknown argument '" + a + "'";
       return std::nullopt;
     }
+  }
+  if (o.window && o.replayFile.empty()) {
+    error = "--window goes with --replay";
+    return std::nullopt;
+  }
+  if (!o.replayFile.empty()) {
+    // The replay brings its own start; the driver's input is in it.
+    const char* clash = o.window && o.headless  ? "--headless with --window"
+                        : !o.scriptFile.empty() ? "--script"
+                        : !o.recordFile.empty() ? "--record"
+                        : o.seedGiven           ? "--seed"
+                        : !o.adsConfig.empty()  ? "--ads"
+                        : o.screenWidth > 0     ? "--screen"
+                        : o.frameRate != 60     ? "--frame-rate"
+                                                : nullptr;
+    if (clash) {
+      error = std::string("--replay takes its start and input from the file: leave out ") + clash;
+      return std::nullopt;
+    }
+    o.headless = !o.window;
   }
   return o;
 }

@@ -15,6 +15,9 @@ struct Options {
   std::string traceTarget;  // "-" is stdout
   std::string adsConfig;    // settings text or a file of settings
   double maxSeconds = 0.0;  // 0: no limit
+  std::string recordFile;   // write a replay of the launch there
+  std::string replayFile;   // play this replay ("best": the best game kept in the data folder)
+  bool window = false;      // play the replay in a window
   bool help = false;
 };
 

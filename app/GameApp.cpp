@@ -1,9 +1,21 @@
 #include "app/GameApp.h"
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
+#include <thread>
 
 #include "app/AdOverlayView.h"
+#include "app/ReplayFiles.h"
+#include "app/ReplayKeeper.h"
+#include "app/ReplayPlayer.h"
+#include "app/ReplayRecorder.h"
+#include "app/ReplayWriter.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/MemoryPrefsBackend.h"
+#include "engine/runtime/GameObject.h"
+#include "engine/ui/Button.h"
+#include "services/appservices/AppServices.h"
 #include "engine/platform/DesktopWindow.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
@@ -30,6 +42,8 @@ using namespace engine;
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
+  if (keeper_ && recorder_) keeper_->Finish(*recorder_);
+  WriteRecording();
   if (Renderer::installed()) {
     Renderer::LogFrameTimes();
     Renderer::Shutdown();
@@ -51,47 +65,68 @@ bool GameApp::Init(std::string& error) {
     if (!loaded) return false;
     script = std::make_unique<Script>(std::move(*loaded));
   }
-  uint64_t seed = options_.seedGiven ? options_.seed
+  if (!options_.replayFile.empty() && !LoadReplay(error)) return false;
+  const ReplayHeader* replay = player_ ? &player_->header() : nullptr;
+  uint64_t seed = replay ? replay->seed
+                  : options_.seedGiven ? options_.seed
                   : options_.headless
                       ? 0
                       : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   Random::InitState(seed);
+  // Every launch starts from the same input, so a replay starts where its recording did.
+  Input::Reset();
+  Screen::SetFocused(true);
 
+  // Both clocks move once a frame: headless by the frame rate, in a window by the steady
+  // clock's whole microseconds (see NextStep), in a replay by the recorded steps.
+  auto clock = std::make_unique<VirtualClock>();
+  virtualClock_ = clock.get();
+  clock_ = std::move(clock);
   if (options_.headless) {
-    auto clock = std::make_unique<VirtualClock>();
-    virtualClock_ = clock.get();
-    clock_ = std::move(clock);
     Screen::SetSize(options_.screenWidth > 0 ? options_.screenWidth : 1080,
                     options_.screenHeight > 0 ? options_.screenHeight : 1920);
     Screen::SetVSyncCount(0);
   } else {
-    clock_ = std::make_unique<SteadyClock>();
     window_ = std::make_unique<DesktopWindow>();
-    if (!window_->Open("ufocat", options_.screenWidth > 0 ? options_.screenWidth : 540,
-                       options_.screenHeight > 0 ? options_.screenHeight : 960, error)) {
-      return false;
-    }
+    int width = replay ? replay->screenWidth : options_.screenWidth > 0 ? options_.screenWidth : 540;
+    int height = replay ? replay->screenHeight : options_.screenHeight > 0 ? options_.screenHeight : 960;
+    if (!window_->Open("ufocat", width, height, error)) return false;
+    window_->SetInputToGame(!replay);
   }
-  if (!options_.headless || !options_.dataDir.empty()) {
+  if (replay) {
+    // The game sees the recorded screen, whatever window shows it.
+    Screen::SetSize(replay->screenWidth, replay->screenHeight);
+    Screen::SetVSyncCount(replay->vSyncCount);
+    // The store as the recording found it, in memory: the player's own is never touched.
+    auto store = std::make_unique<MemoryPrefsBackend>();
+    for (const auto& [key, value] : replay->store) store->Put(key, value);
+    PlayerPrefs::SetBackend(std::move(store));
+  } else if (!options_.headless || !options_.dataDir.empty()) {
     // Without a folder the store stays in memory and the game still plays.
     PlayerPrefs::OpenDefault(options_.dataDir);
   }
-  services::UrlOpener::SetHeadless(options_.headless);
+  services::UrlOpener::SetHeadless(options_.headless || replay);
   sandbox_ = std::make_shared<services::SandboxAds>(seed);
   // Full-screen test adverts wait for the player's clicks only where the overlay is drawn.
   sandbox_->SetInteractive(false);
   services::MobileAds::SetService(sandbox_);
-  if (!options_.adsConfig.empty()) {
+  if (replay) {
+    sandbox_->settings() = replay->sandbox;
+    services::AppServices::ApplySetting("appservices", services::DependencyStatusName(replay->appServices));
+    services::AppServices::ApplySetting(
+        "appservices.delay", std::to_string(std::llround(replay->appServicesDelaySeconds * 1000.0)));
+  } else if (!options_.adsConfig.empty()) {
     if (std::ifstream(options_.adsConfig).good()) {
       sandbox_->ConfigureFromFile(options_.adsConfig);
     } else {
       sandbox_->Configure(options_.adsConfig, "--ads");
     }
   }
+  if (!replay) StartRecording(seed);
   AudioSystem::Init(options_.headless);
   engine_ = std::make_unique<Engine>(*clock_);
   InstallSubsystems();
-  if (window_) {
+  if (replay ? replay->window : window_ != nullptr) {
     // The desktop draws the test adverts, so they wait for the player's clicks.
     AdOverlayView::Create(sandbox_);
     sandbox_->SetInteractive(true);
@@ -99,13 +134,59 @@ bool GameApp::Init(std::string& error) {
   if (script) script_ = std::make_unique<ScriptRunner>(std::move(*script), MakeHooks());
   SceneConfig::RegisterAll(engine_->scenes());
   engine_->scenes().LoadScene(C::SCENE_PRELOAD);
+  windowStart_ = replayStart_ = std::chrono::steady_clock::now();
   return true;
+}
+
+bool GameApp::LoadReplay(std::string& error) {
+  std::string path = options_.replayFile;
+  if (path == "best") {
+    std::string dir = options_.dataDir.empty() ? PlayerPrefs::PlatformDataDir() : options_.dataDir;
+    if (dir.empty()) {
+      error = "replay best: there is no data folder to keep replays in";
+      return false;
+    }
+    path = ReplayKeeper::BestFileIn(dir);
+  }
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes, error)) {
+    error = "replay " + path + " could not be read: " + error;
+    return false;
+  }
+  ReplayReader reader;
+  ReplayChecks checks;
+  checks.build = ReplayBuildId();
+  if (!reader.Open(std::move(bytes), checks, error)) {
+    error = "replay " + path + ": " + error;
+    return false;
+  }
+  player_ = std::make_unique<ReplayPlayer>(std::move(reader), MakeHooks());
+  return true;
+}
+
+void GameApp::StartRecording(uint64_t seed) {
+  std::string dataDir = options_.dataDir.empty() && !options_.headless ? PlayerPrefs::PlatformDataDir() : options_.dataDir;
+  if (options_.recordFile.empty() && dataDir.empty()) return;  // nowhere to keep a replay
+  ReplayHeader start;
+  start.build = ReplayBuildId();
+  start.seed = seed;
+  start.window = window_ != nullptr;
+  start.screenWidth = Screen::width();
+  start.screenHeight = Screen::height();
+  start.vSyncCount = Screen::vSyncCount();
+  start.sandbox = sandbox_->settings();
+  start.appServices = services::AppServices::outcome();
+  start.appServicesDelaySeconds = services::AppServices::delaySeconds();
+  start.store = PlayerPrefs::Backend().Entries();
+  recorder_ = std::make_unique<ReplayRecorder>(std::move(start));
+  if (!dataDir.empty()) keeper_ = std::make_unique<ReplayKeeper>(dataDir);
 }
 
 void GameApp::InstallSubsystems() {
   Engine& e = *engine_;
   PhysicsWorld::Install(e);
   UiSystem::Install(e);
+  if (recorder_) e.AddPlatformEventsHook([this] { recorder_->FrameStart(); });
   if (window_) {
     e.AddPlatformEventsHook([this] {
       if (!window_->PollEvents()) ended_ = true;
@@ -120,30 +201,125 @@ void GameApp::InstallSubsystems() {
       window_->PaceFrame(60);
     });
   }
+  if (player_) {
+    e.AddPlatformEventsHook([this] { player_->ApplyInput(); });
+    return;
+  }
   e.AddPlatformEventsHook([this] {
     if (script_ && !script_->finished()) script_->Step();
   });
   // After the script, so a bot's pointer wins over a script that is only waiting.
   Autoplay::Install(e);
+  // Last: what the frame's input came to.
+  if (recorder_) e.AddPlatformEventsHook([this] { recorder_->CaptureInput(); });
 }
 
 DriverHooks GameApp::MakeHooks() {
   DriverHooks hooks;
   hooks.pointOf = [](const std::string& name) { return EventSystem::ScreenPointOf(name); };
-  hooks.slider = [](const std::string& name, float value) { return EventSystem::SetSliderValue(name, value); };
+  // What the driver does besides input goes into the replay.
+  auto note = [this](ReplayEvent::Kind kind, const std::string& text, float value) {
+    if (recorder_) recorder_->Note({kind, text, value});
+  };
+  hooks.slider = [note](const std::string& name, float value) {
+    note(ReplayEvent::Kind::Slider, name, value);
+    return EventSystem::SetSliderValue(name, value);
+  };
+  hooks.click = [note](const std::string& name) {
+    GameObject* go = GameObject::Find(name);
+    Button* button = go ? go->GetComponent<Button>() : nullptr;
+    if (!button) return false;
+    note(ReplayEvent::Kind::Click, name, 0.0f);
+    button->Click();
+    return true;
+  };
   hooks.autoplay = [](bool on) { Autoplay::SetEnabled(on); };
   hooks.screenshot = [](const std::string& file) { return Renderer::Screenshot(file); };
   hooks.gameState = [] { return std::string(GameStateName(GameManager::gameState)); };
-  hooks.ads = [this](const std::string& settings) {
+  hooks.ads = [this, note](const std::string& settings) {
+    note(ReplayEvent::Kind::AdSettings, settings, 0.0f);
     sandbox_->Configure(settings, "script");
     return true;
   };
   return hooks;
 }
 
+ReplayOutcome GameApp::CurrentOutcome() {
+  ReplayOutcome o;
+  o.gameState = static_cast<int>(GameManager::gameState.value());
+  if (GameManager* gm = GameManager::Instance()) {
+    o.weeners = gm->Weeners();
+    if (const TopScores* best = gm->TopScores()) o.bestScore = best->Score;
+  }
+  return o;
+}
+
+double GameApp::NextStep() {
+  if (!window_) return 1.0 / options_.frameRate;
+  auto now = std::chrono::steady_clock::now();
+  long long us = std::chrono::duration_cast<std::chrono::microseconds>(now - windowStart_).count();
+  double step = ReplayStepOfMicroseconds(us - windowMicroseconds_);
+  windowMicroseconds_ = us;
+  return step;
+}
+
+void GameApp::PaceReplay() {
+  // In a window the frames come at their recorded times.
+  auto due = replayStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                std::chrono::duration<double>(player_->recordedSeconds()));
+  auto now = std::chrono::steady_clock::now();
+  if (due > now) std::this_thread::sleep_for(due - now);
+}
+
+void GameApp::EndReplay() {
+  ended_ = true;
+  ReplayOutcome want = player_->header().outcome;
+  ReplayOutcome got = CurrentOutcome();
+  auto text = [](const ReplayOutcome& o) {
+    return std::string("state ") + GameStateName(static_cast<GameState>(o.gameState)) + ", weeners " +
+           std::to_string(o.weeners) + ", best score " + std::to_string(o.bestScore);
+  };
+  std::string frames = std::to_string(player_->framesPlayed()) + " frames";
+  if (got == want) {
+    Log::Info("Replay played back as recorded: " + frames + ", " + text(got));
+  } else {
+    Log::Error("Replay came out apart from its recording after " + frames + ": " + text(got) + "; recorded " +
+               text(want));
+    exitCode_ = 1;
+  }
+}
+
+void GameApp::WriteRecording() {
+  if (!recorder_ || options_.recordFile.empty()) return;
+  std::string bytes = recorder_->File();
+  std::string error;
+  if (WriteFileAtomically(options_.recordFile, bytes, error)) {
+    Log::Info("Replay written to " + options_.recordFile + ": " + std::to_string(recorder_->frameCount()) +
+              " frames, " + std::to_string(bytes.size()) + " bytes");
+  } else {
+    Log::Error("The replay could not be written to " + options_.recordFile + ": " + error);
+  }
+}
+
 void GameApp::Frame() {
-  if (virtualClock_) virtualClock_->Advance(1.0 / options_.frameRate);
+  double step = 0.0;
+  if (player_) {
+    if (!player_->NextFrame(step)) {
+      EndReplay();
+      return;
+    }
+    if (window_) PaceReplay();
+  } else {
+    step = NextStep();
+  }
+  virtualClock_->Advance(step);
+  if (recorder_) recorder_->BeginFrame(step);
   engine_->Frame();
+  if (recorder_) {
+    recorder_->EndFrame(CurrentOutcome());
+    if (keeper_) keeper_->AfterFrame(*recorder_);
+  }
+  if (player_ && player_->framesPlayed() == player_->header().frameCount) EndReplay();
   CheckEnd();
 }
 

@@ -83,14 +83,11 @@ bool ScriptRunner::Run(const ScriptCommand& cmd) {
     if (phase_ == 0) {
       std::optional<Vector2> point = hooks_.pointOf ? hooks_.pointOf(cmd.args[0]) : std::nullopt;
       if (!point) {
-        GameObject* go = GameObject::Find(cmd.args[0]);
-        Button* button = go ? go->GetComponent<Button>() : nullptr;
-        if (!button) {
+        // A button outside every canvas has no place on screen: click it directly.
+        if (!hooks_.click || !hooks_.click(cmd.args[0])) {
           Fail(cmd, "no button named " + cmd.args[0]);
           return false;
         }
-        // A button outside every canvas has no place on screen: click it directly.
-        button->Click();
         return true;
       }
       pointer_ = *point;

@@ -12,6 +12,8 @@ struct DriverHooks {
   std::function<std::optional<engine::Vector2>(const std::string&)> pointOf;
   std::function<bool(const std::string& object, float value)> slider;
   std::function<bool(const std::string& settings)> ads;
+  // A button that has no place on screen, clicked directly; false when there is none.
+  std::function<bool(const std::string& object)> click;
   std::function<void(bool on)> autoplay;
   std::function<bool(const std::string& file)> screenshot;
   std::function<std::string()> gameState;

@@ -73,6 +73,7 @@ bool DesktopWindow::PollEvents() {
   bool open = true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (!inputToGame_ && e.type != SDL_QUIT) continue;
     switch (e.type) {
       case SDL_QUIT: open = false; break;
       case SDL_WINDOWEVENT:
@@ -132,8 +133,10 @@ bool DesktopWindow::PollEvents() {
       default: break;
     }
   }
-  Input::SetTouches(std::move(touches));
-  Screen::SetSize(drawableWidth(), drawableHeight());
+  if (inputToGame_) {
+    Input::SetTouches(std::move(touches));
+    Screen::SetSize(drawableWidth(), drawableHeight());
+  }
   return open;
 }
 

@@ -22,6 +22,9 @@ class DesktopWindow {
   // Until a renderer draws, the frame is cleared to the backdrop colour.
   void Clear(float r, float g, float b);
   bool focusLost() const { return focusLost_; }
+  // Off: the player's input, focus and window size do not reach the game (a replay plays its
+  // own); closing the window still ends the run.
+  void SetInputToGame(bool on) { inputToGame_ = on; }
   void* nativeWindow() const { return window_; }
   int drawableWidth() const;
   int drawableHeight() const;
@@ -30,6 +33,7 @@ class DesktopWindow {
   void* window_ = nullptr;   // SDL_Window
   void* context_ = nullptr;  // SDL_GLContext
   bool focusLost_ = false;
+  bool inputToGame_ = true;
   unsigned long long lastFrame_ = 0;
 };
 

@@ -20,6 +20,7 @@ class MemoryPrefsBackend final : public PrefsBackend {
   void Delete(const std::string& key) override { values_.erase(key); }
   void DeleteAll() override { values_.clear(); }
   void Save() override {}
+  std::map<std::string, PrefValue> Entries() const override { return values_; }
 
  private:
   std::map<std::string, PrefValue> values_;

@@ -1,5 +1,6 @@
 #pragma once
 // Where the preference store keeps its entries. A key holds the type written last.
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
@@ -17,6 +18,8 @@ class PrefsBackend {
   virtual void Delete(const std::string& key) = 0;
   virtual void DeleteAll() = 0;
   virtual void Save() = 0;
+  // Every entry, as reads would see it.
+  virtual std::map<std::string, PrefValue> Entries() const = 0;
 
   // Writes between BeginBatch and EndBatch reach the disk together or not at all, so a value and
   // its check entries never part. EndBatch returns false when the group could not be kept (the

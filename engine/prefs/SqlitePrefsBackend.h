@@ -31,6 +31,7 @@ class SqlitePrefsBackend final : public PrefsBackend {
   void Delete(const std::string& key) override;
   void DeleteAll() override;
   void Save() override;
+  std::map<std::string, PrefValue> Entries() const override { return values_; }
   void BeginBatch() override;
   bool EndBatch() override;
   std::string LastError() const override { return lastError_; }

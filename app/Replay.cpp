@@ -1,0 +1,5 @@
+#include "app/Replay.h"
+
+#include "BuildId.h"
+
+const char* ReplayBuildId() { return buildconfig::kBuildId; }
