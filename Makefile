@@ -54,7 +54,7 @@ bench: build
 	$(BUILD)/bench/ufocat_bench --benchmark_min_time=0.2
 
 # Each fuzz target for FUZZ_SECONDS (60 s); what it finds stays in $(FUZZ_BUILD)/corpus.
-FUZZ_TARGETS = fuzz_protected_reads fuzz_string_array fuzz_records
+FUZZ_TARGETS = fuzz_protected_reads fuzz_string_array fuzz_records fuzz_replay
 FUZZ_SECONDS ?= 60
 fuzz: build-fuzz
 	@for t in $(FUZZ_TARGETS); do \

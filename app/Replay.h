@@ -90,6 +90,7 @@ inline constexpr size_t kReplayMaxText = 1 << 20;
 inline constexpr size_t kReplayMaxStoreEntries = 100000;
 inline constexpr size_t kReplayMaxTouches = 32;
 inline constexpr size_t kReplayMaxEventsPerFrame = 1024;
+inline constexpr uint64_t kReplayMaxFrames = 0xffffffffu;
 inline constexpr int kReplayMinScreen = 16;
 inline constexpr int kReplayMaxScreen = 16384;
 inline constexpr double kReplayMaxStep = 3600.0;

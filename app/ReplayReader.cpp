@@ -192,9 +192,13 @@ bool ReplayReader::Open(std::string bytes, const ReplayChecks& checks, std::stri
     error = "it is damaged: its header: " + in.error();
     return false;
   }
+  if (header_.frameCount > kReplayMaxFrames) {
+    error = "it is damaged: its header: it claims " + std::to_string(header_.frameCount) + " frames";
+    return false;
+  }
   body_ = body.substr(in.position());
 
-  // Every frame once, before any plays.
+  // Every frame once, before any plays; a run of quiet frames at once.
   DecodeState check;
   ReplayFrame frame;
   while (check.frame < header_.frameCount) {
@@ -202,6 +206,8 @@ bool ReplayReader::Open(std::string bytes, const ReplayChecks& checks, std::stri
       error = "it is damaged: frame " + std::to_string(check.frame + 1) + ": " + error;
       return false;
     }
+    check.frame += check.quietLeft;
+    check.quietLeft = 0;
   }
   if (check.offset != body_.size()) {
     error = "it is damaged: " + std::to_string(body_.size() - check.offset) + " bytes follow its last frame";

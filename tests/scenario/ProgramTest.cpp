@@ -1,33 +1,10 @@
 // The program as tools outside the game run it.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <string>
-
-namespace {
-struct Result {
-  int code = -1;
-  std::string out;
-};
-
-Result RunProgram(const std::string& args) {
-  std::string cmd = std::string(UFOCAT_BINARY_DIR) + "/ufocat " + args + " 2>/dev/null";
-  Result r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-}  // namespace
+#include "tests/scenario/ProgramRun.h"
 
 TEST(Program, HeadlessRunTracesTheFirstScenesAndState) {
-  Result r = RunProgram("--headless --trace - --max-seconds 5");
+  ProgramResult r = RunProgram("--headless --trace - --max-seconds 5");
   EXPECT_EQ(r.code, 0);
   auto preload = r.out.find("\"ev\":\"scene\",\"name\":\"Preload\"");
   auto menu = r.out.find("\"ev\":\"scene\",\"name\":\"MainMenu\"");
@@ -39,7 +16,8 @@ TEST(Program, HeadlessRunTracesTheFirstScenesAndState) {
 }
 
 TEST(Program, BadArgumentsExitWithTwo) {
-  for (const char* args : {"--bogus", "--seed", "--seed x", "--screen 12", "--frame-rate 0", "--max-seconds -1"}) {
+  for (const char* args : {"--bogus", "--seed", "--seed x", "--screen 12", "--frame-rate 0", "--max-seconds -1",
+                           "--record", "--window", "--replay best --seed 3", "--replay best --script s.txt"}) {
     EXPECT_EQ(RunProgram(std::string("--headless ") + args).code, 2) << args;
   }
   EXPECT_EQ(RunProgram("--help").code, 0);

@@ -1,0 +1,34 @@
+#pragma once
+// Runs the program as tools outside the game run it, and reads what it leaves.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+struct ProgramResult {
+  int code = -1;
+  std::string out;  // stdout, and stderr too when asked
+};
+
+// `args` go to a shell as they are. With `withStderr` the error lines land in `out` too.
+inline ProgramResult RunProgram(const std::string& args, bool withStderr = false) {
+  std::string cmd = std::string(UFOCAT_BINARY_DIR) + "/ufocat " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
+  ProgramResult r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+inline std::string ReadFileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
