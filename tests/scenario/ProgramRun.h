@@ -12,9 +12,11 @@ struct ProgramResult {
   std::string out;  // stdout, and stderr too when asked
 };
 
-// `args` go to a shell as they are. With `withStderr` the error lines land in `out` too.
-inline ProgramResult RunProgram(const std::string& args, bool withStderr = false) {
-  std::string cmd = std::string(UFOCAT_BINARY_DIR) + "/ufocat " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
+// `args` go to a shell as they are; `env` (NAME=VALUE ...) goes before the program. With
+// `withStderr` the error lines land in `out` too.
+inline ProgramResult RunProgram(const std::string& args, bool withStderr = false, const std::string& env = "") {
+  std::string cmd = env + (env.empty() ? "" : " ") + std::string(UFOCAT_BINARY_DIR) + "/ufocat " + args +
+                    (withStderr ? " 2>&1" : " 2>/dev/null");
   ProgramResult r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;

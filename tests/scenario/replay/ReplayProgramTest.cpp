@@ -149,10 +149,11 @@ wait-state GameOver 60
 wait 3
 quit
 )");
-  // A window on SDL's offscreen driver: real time, real frame times.
+  // A window on SDL's offscreen driver: real time, real frame times. SDL and the display driver
+  // keep allocations to the end that no leak check can tell from ours (the headless runs check).
   ProgramResult rec = RunProgram("--data-dir " + dir + "data --script " + script + " --record " + dir +
                                      "game.rp --trace " + dir + "recorded.jsonl",
-                                 true);
+                                 true, "ASAN_OPTIONS=detect_leaks=0");
   if (rec.code == 2 && rec.out.find("SDL could not") != std::string::npos) GTEST_SKIP() << rec.out;
   ASSERT_EQ(rec.code, 0) << rec.out;
   ProgramResult play = RunProgram("--replay " + dir + "game.rp --trace " + dir + "played.jsonl", true);
