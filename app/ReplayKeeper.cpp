@@ -102,6 +102,12 @@ void ReplayKeeper::Prune() const {
   auto games = KeptGames(folder_);
   std::error_code ec;
   for (size_t i = 0; i + kLastGames < games.size(); ++i) fs::remove(games[i].second, ec);
+  // Half-written files of a launch that was killed while it kept one.
+  std::vector<fs::path> parts;
+  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().extension() == ".part") parts.push_back(it->path());
+  }
+  for (const fs::path& part : parts) fs::remove(part, ec);
 }
 
 void ReplayKeeper::Keep(const ReplayRecorder& recorder) {

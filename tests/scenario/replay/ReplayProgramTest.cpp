@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ReplayReader.h"
+#include "app/ReplayWriter.h"
 #include "tests/scenario/ProgramRun.h"
 
 namespace fs = std::filesystem;
@@ -248,4 +249,21 @@ TEST(ReplayProgram, FilesThatCannotPlayGiveTheirErrorLine) {
   ProgramResult missing = RunProgram("--replay " + dir + "none.rp", true);
   EXPECT_EQ(missing.code, 2);
   EXPECT_NE(missing.out.find("[error] replay " + dir + "none.rp could not be read"), std::string::npos) << missing.out;
+
+  // A replay that plays but comes out otherwise than recorded says so.
+  ReplayReader reader;
+  std::string error;
+  ASSERT_TRUE(reader.Open(good, ReplayChecks{}, error)) << error;
+  ReplayWriter writer;
+  ReplayFrame frame;
+  while (reader.Next(frame)) writer.Add(frame);
+  ReplayHeader header = reader.header();
+  header.outcome.weeners += 3;
+  std::ofstream(dir + "apart.rp", std::ios::binary) << writer.File(header);
+  ProgramResult apart = RunProgram("--replay " + dir + "apart.rp", true);
+  EXPECT_EQ(apart.code, 1);
+  EXPECT_NE(apart.out.find("[error] Replay came out apart from its recording after 60 frames: state MainMenu, "
+                           "weeners 0, best score 0; recorded state MainMenu, weeners 3, best score 0"),
+            std::string::npos)
+      << apart.out;
 }
