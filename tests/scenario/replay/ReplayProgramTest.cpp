@@ -88,7 +88,7 @@ TEST(ReplayProgram, EveryDifficultyPlayedByTheBotPlaysBackTheSame) {
     SCOPED_TRACE(mode);
     std::string dir = Dir();
     std::string script = WriteScript(dir, std::string("wait-scene MainMenu\nclick btn") + mode +
-                                              "\nwait-state Play\nautoplay on\nwait 40\nautoplay off\nwait 1\nquit\n");
+                                              "\nwait-state Play\nautoplay on\nwait 25\nautoplay off\nwait 1\nquit\n");
     auto events = RecordAndReplay(dir, "--headless --seed " + std::to_string(seed++) + " --script " + script);
     EXPECT_GT(Count(events, "\"ev\":\"sound\""), 5u) << "a game with sounds";
     EXPECT_GT(Count(events, "\"key\":\"prefs_weeners\""), 0u) << "the bot caught weeners";
