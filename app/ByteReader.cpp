@@ -12,7 +12,10 @@ bool ByteReader::Fail(std::string why) {
 
 bool ByteReader::Need(size_t n, const char* what) {
   if (failed_) return false;
-  if (bytes_.size() - pos_ < n) return Fail(std::string("it ends in the middle of ") + what);
+  if (bytes_.size() - pos_ < n) {
+    truncated_ = true;
+    return Fail(std::string("it ends in the middle of ") + what);
+  }
   return true;
 }
 

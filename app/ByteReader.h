@@ -23,6 +23,8 @@ class ByteReader {
   size_t left() const { return failed_ ? 0 : bytes_.size() - pos_; }
   size_t position() const { return pos_; }
   bool failed() const { return failed_; }
+  // Failed for want of bytes.
+  bool truncated() const { return truncated_; }
   const std::string& error() const { return error_; }
   // Marks the reader failed with a reason of the caller's.
   bool Fail(std::string why);
@@ -33,5 +35,6 @@ class ByteReader {
   std::string_view bytes_;
   size_t pos_ = 0;
   bool failed_ = false;
+  bool truncated_ = false;
   std::string error_;
 };

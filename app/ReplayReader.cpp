@@ -116,8 +116,8 @@ bool ReadStart(ByteReader& in, ReplayHeader& h) {
          ReadInt(in, h.outcome.bestScore, "the best score");
 }
 
-// Magic, version, build and length; `body` is what the length covers.
-bool ReadFrame(const std::string& bytes, ReplayHeader& h, std::string_view& body, size_t& bodyEnd,
+// The envelope: magic, version, build and length; `body` is what the length covers.
+bool ReadEnvelope(const std::string& bytes, ReplayHeader& h, std::string_view& body, size_t& bodyEnd,
                std::string& error) {
   ByteReader in(bytes);
   std::string_view magic;
@@ -137,8 +137,7 @@ bool ReadFrame(const std::string& bytes, ReplayHeader& h, std::string_view& body
   }
   uint64_t length;
   if (!in.Text(h.build, 256) || !in.Varint(length)) {
-    error = in.error().rfind("it ends", 0) == 0 ? "it is truncated: it ends in its header"
-                                                 : "it is damaged: its header " + in.error().substr(3);
+    error = in.truncated() ? "it is truncated: it ends in its header" : "it is damaged: its header: " + in.error();
     return false;
   }
   size_t need = in.position() + length + CryptoPP::CRC32::DIGESTSIZE;
@@ -159,7 +158,7 @@ bool ReadFrame(const std::string& bytes, ReplayHeader& h, std::string_view& body
 bool ReplayReader::ReadHeader(const std::string& bytes, ReplayHeader& header, std::string& error) {
   std::string_view body;
   size_t end = 0;
-  if (!ReadFrame(bytes, header, body, end, error)) return false;
+  if (!ReadEnvelope(bytes, header, body, end, error)) return false;
   ByteReader in(body);
   if (!ReadStart(in, header) || !in.Varint(header.frameCount)) {
     error = "it is damaged: its header: " + in.error();
@@ -173,7 +172,7 @@ bool ReplayReader::Open(std::string bytes, const ReplayChecks& checks, std::stri
   header_ = ReplayHeader{};
   size_t bodyEnd = 0;
   std::string_view body;
-  if (!ReadFrame(bytes_, header_, body, bodyEnd, error)) return false;
+  if (!ReadEnvelope(bytes_, header_, body, bodyEnd, error)) return false;
   if (!checks.build.empty() && header_.build != checks.build) {
     error = "it was recorded by build " + header_.build + "; this is build " + checks.build +
             ", which would not play it the same";

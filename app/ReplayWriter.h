@@ -18,7 +18,7 @@ class ReplayWriter {
   void Add(const ReplayFrame& frame);
   uint64_t frameCount() const { return frames_; }
   // Bytes of the frames so far.
-  size_t size() const { return body_.size() + 8; }
+  size_t size() const { return body_.size(); }
 
   // The whole file: `header` (its build, start and outcome; the frame count is the writer's)
   // and every frame so far.

@@ -8,7 +8,6 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/runtime/Time.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
