@@ -28,8 +28,10 @@ long long GameNumber(const std::string& name) {
       name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
     return -1;
   }
-  std::string digits = name.substr(5, name.size() - 5 - suffix.size());
-  if (digits.empty() || digits.size() > 12 || !std::all_of(digits.begin(), digits.end(), ::isdigit)) return -1;
+  size_t prefix = std::string(kGamePrefix).size();
+  std::string digits = name.substr(prefix, name.size() - prefix - suffix.size());
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (digits.empty() || digits.size() > 12 || !std::all_of(digits.begin(), digits.end(), digit)) return -1;
   return std::stoll(digits);
 }
 
