@@ -7,6 +7,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
+#include "engine/runtime/WhileAlive.h"
 #include "game/ads/RewardedAd.h"
 #include "game/ads/AdvertOnScreen.h"
 #include "game/core/C.h"
@@ -68,8 +69,17 @@ void BuyablesManager::Update() {
     isTransactionActive = true;
     StartRoutine(AddWeenerRoutine());
   }
+  BringBackGetWeener();
   // A test advert on the screen takes the back key itself.
   if (!leaving_ && Input::GetKeyDown(Key::Escape) && !AdvertOnScreen()) BackToMainMenu();
+}
+
+void BuyablesManager::BringBackGetWeener() {
+  if (!advertLost_ || !advertReady_ || giveReward || isTransactionActive) return;
+  advertLost_ = false;
+  advertReady_ = false;
+  Button* b = UIManagerBuyables::Instance().BTNGetWeener();
+  if (b && !b->interactable()) b->SetInteractable(true);
 }
 
 void BuyablesManager::ShowBalance(int balance) {
@@ -315,16 +325,25 @@ void BuyablesManager::GetWeeners() {
   }
   if (!rewarded) return;
   if (Button* b = UIManagerBuyables::Instance().BTNGetWeener()) b->SetInteractable(false);
+  advertLost_ = false;
+  advertReady_ = false;
+  // The wrapper outlives the shop: every callback dies with it.
   Ref<BuyablesManager> self(this);
+  auto lost = WhileAlive(self, [self](auto&&...) {
+    if (!self->giveReward) self->advertLost_ = true;
+  });
   rewarded->OnAdOpenedDelegate([] {})
-      .OnAdClosedDelegate([] {})
+      .OnAdClosedDelegate(lost)
       .OnFaildToLoadDelegate([](services::RewardedAd&, const services::AdFailedToLoadEventArgs&) {})
-      .OnFaildToShowDelegate([](services::RewardedAd&, const services::AdErrorEventArgs&) {})
-      .OnRewardedDelegate([self](services::RewardedAd&, const services::Reward&) {
+      .OnFaildToShowDelegate(lost)
+      .OnRewardedDelegate(WhileAlive(self, [self](services::RewardedAd&, const services::Reward&) {
         Log::Info("You Earn now weeners");
-        if (BuyablesManager* m = self.get()) m->giveReward = true;
-      });
-  rewarded->ShowAd([](bool) {});
+        self->giveReward = true;
+      }))
+      .OnNewAdLoadedDelegate(WhileAlive(self, [self] { self->advertReady_ = true; }));
+  rewarded->ShowAd(WhileAlive(self, [self](bool shown) {
+    if (!shown) self->advertLost_ = true;
+  }));
 }
 
 void BuyablesManager::BackToMainMenu() {
