@@ -8,10 +8,14 @@ namespace engine {
 void Application::SetPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
+  if (paused) ++pauseCount_;
   Time::SetApplicationPaused(paused);
   TraceEvent("app").Bool("paused", paused).Send();
 }
 
-void Application::Reset() { paused_ = false; }
+void Application::Reset() {
+  paused_ = false;
+  pauseCount_ = 0;
+}
 
 }  // namespace engine

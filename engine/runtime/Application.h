@@ -13,6 +13,8 @@ namespace engine {
 class Application {
  public:
   static bool isPaused() { return paused_; }
+  // Pauses so far in this run: input code sees from it that a pause came between two frames.
+  static unsigned pauseCount() { return pauseCount_; }
   // The one way in for a pause or a resume, whoever reports it. Traced as "app" with "paused";
   // a report of the state the app is already in changes nothing and is not traced.
   static void SetPaused(bool paused);
@@ -22,6 +24,7 @@ class Application {
 
  private:
   static inline bool paused_ = false;
+  static inline unsigned pauseCount_ = 0;
 };
 
 }  // namespace engine

@@ -166,7 +166,7 @@ wait 0.5
   EXPECT_EQ(GameManager::AddWatchedToRemoveAds(), 0);
   EXPECT_FALSE(GameManager::GamePreferences()->withAds);
   auto stored = nlohmann::json::parse(EncryptedPrefs::GetString("prefkey_Game_preferences"));
-  EXPECT_EQ(stored["withAds"], true) << "the menu changes the record in memory only";
+  EXPECT_EQ(stored["withAds"], false) << "stored at once, so it lasts over a relaunch";
 
   // The banner: back after the first advert, gone after the second, and it stays gone.
   std::vector<std::string> banner;
