@@ -1,30 +1,11 @@
 // The program as tools outside the game run it.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 
-namespace {
-struct Result {
-  int code = -1;
-  std::string out;
-};
+#include "tests/scenario/RunProgram.h"
 
-Result RunProgram(const std::string& args) {
-  std::string cmd = std::string(UFOCAT_BINARY_DIR) + "/ufocat " + args + " 2>/dev/null";
-  Result r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-}  // namespace
+using Result = ProgramResult;
 
 TEST(Program, HeadlessRunTracesTheFirstScenesAndState) {
   Result r = RunProgram("--headless --trace - --max-seconds 5");

@@ -18,24 +18,7 @@ std::vector<std::string> Names(const std::vector<nlohmann::json>& events, const 
 }
 }  // namespace
 
-class ScreensScenario : public ScenarioFixture {
- protected:
-  // The texts set on one object, in order.
-  std::vector<std::string> TextsOf(const std::string& object) {
-    std::vector<std::string> out;
-    for (auto& e : Events("text")) {
-      if (e["object"] == object) out.push_back(e["text"]);
-    }
-    return out;
-  }
-  std::vector<nlohmann::json> AdEvents(const std::string& format) {
-    std::vector<nlohmann::json> out;
-    for (auto& e : Events("ad")) {
-      if (e["format"] == format) out.push_back(e);
-    }
-    return out;
-  }
-};
+class ScreensScenario : public ScenarioFixture {};
 
 TEST_F(ScreensScenario, MenuGameShopSettingsAndBack) {
   const char* script = R"(
