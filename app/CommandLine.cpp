@@ -33,7 +33,21 @@ const char* HelpText() {
          "  --script FILE     drive the game with a script\n"
          "  --trace FILE|-    write the trace as JSON lines (- for stdout)\n"
          "  --ads CONFIG      advert sandbox settings, or a file of them\n"
-         "  --max-seconds S   end the run after S seconds of the clock in use\n";
+         "  --max-seconds S   end the run after S seconds of the clock in use\n"
+         "\n"
+         "Advert sandbox settings (--ads, the script's ads command), NAME=VALUE words:\n"
+         "  init=ok|never|delay:MS      the service starts at once (ok), never, or after MS ms\n"
+         "  fill=P                      share 0 to 1 of the loads of every format that are filled (1)\n"
+         "  fill.banner=P, fill.interstitial=P, fill.rewarded=P   the same for one format\n"
+         "  latency=MS                  milliseconds from a load to its report, 0 or more (500)\n"
+         "  fail_show=P                 share 0 to 1 of the shows of full-screen adverts that fail (0)\n"
+         "  player=watch|close_early    headless, the player watches a full-screen advert to its end\n"
+         "                              or closes it at half its length, before the reward (watch)\n"
+         "  length=MS                   milliseconds a full-screen advert runs, 0 or more (5000)\n"
+         "  appservices=available|NAME  the app services' dependency check result, a status name\n"
+         "                              such as UnavailableMissing (available)\n"
+         "  appservices.delay=MS        milliseconds until that check reports (0)\n"
+         "The game is paused under a full-screen advert, from its opened report to its closed one.\n";
 }
 
 std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::string& error) {
