@@ -64,7 +64,21 @@ void ExpectNothingPassesUnder(const std::vector<json>& all, const std::string& f
 }
 }  // namespace
 
-class AdvertScenario : public ScenarioFixture {};
+class AdvertScenario : public ScenarioFixture {
+ protected:
+  // Runs the script to its end on a seeded launch; the trace's lines in order.
+  std::vector<json> RunSeeded(const std::string& script, unsigned long long seed) {
+    Options options;
+    options.seed = seed;
+    options.seedGiven = true;
+    if (!Start(script, options)) {
+      ADD_FAILURE() << initError;
+      return {};
+    }
+    EXPECT_EQ(RunToEnd(), 0);
+    return Events();
+  }
+};
 
 // The issue's example: Hard, score x2 0.2 s into play. The game stands still under the advert
 // and goes on from the same frame; the reward lands on a running game.
@@ -82,12 +96,7 @@ click btnRestart
 wait-state PrepareGame 30
 wait 0.5
 )";
-  Options options;
-  options.seed = 3;
-  options.seedGiven = true;
-  ASSERT_TRUE(Start(script, options)) << initError;
-  ASSERT_EQ(RunToEnd(), 0);
-  std::vector<json> all = Events();
+  std::vector<json> all = RunSeeded(script, 3);
   ExpectNothingPassesUnder(all, "rewarded");
   ExpectNothingPassesUnder(all, "interstitial");
 
@@ -149,12 +158,7 @@ wait 3
 click btnRestart
 wait-state PrepareGame 30
 )";
-  Options options;
-  options.seed = 3;
-  options.seedGiven = true;
-  ASSERT_TRUE(Start(script, options)) << initError;
-  ASSERT_EQ(RunToEnd(), 0);
-  std::vector<json> all = Events();
+  std::vector<json> all = RunSeeded(script, 3);
   int refused = 0;
   for (auto& e : Events("log")) refused += e["line"] == "ERORR, no rewarded add loadet. Try again";
   EXPECT_EQ(refused, 1) << "only the press before the retry";
