@@ -10,8 +10,10 @@ struct ProgramResult {
   std::string out;
 };
 
-inline ProgramResult RunProgram(const std::string& args) {
-  std::string cmd = std::string(UFOCAT_BINARY_DIR) + "/ufocat " + args + " 2>/dev/null";
+// `env` goes before the program (VAR=value ...); with `withStderr` its log lines are in `out` too.
+inline ProgramResult RunProgram(const std::string& args, bool withStderr = false, const std::string& env = "") {
+  std::string cmd =
+      env + " " + std::string(UFOCAT_BINARY_DIR) + "/ufocat " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
   ProgramResult r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
