@@ -170,4 +170,31 @@ void OpenALAudioBackend::ReleaseClip(uint64_t clipId) {
   buffers_.erase(it);
 }
 
+void OpenALAudioBackend::SetOutputPaused(bool paused) {
+  // OpenAL Soft (and the browser's OpenAL) pause the whole device; elsewhere the playing
+  // sources are paused one by one and resumed together.
+  using DevicePause = void(ALC_APIENTRY*)(ALCdevice*);
+  const char* name = paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT";
+  if (alcIsExtensionPresent(al_->device, "ALC_SOFT_pause_device")) {
+    if (auto call = reinterpret_cast<DevicePause>(alcGetProcAddress(al_->device, name))) {
+      call(al_->device);
+      return;
+    }
+  }
+  if (paused) {
+    pausedByOutput_.clear();
+    for (auto& [voice, source] : sources_) {
+      ALint state = 0;
+      alGetSourcei(source, AL_SOURCE_STATE, &state);
+      if (state == AL_PLAYING) {
+        alSourcePause(source);
+        pausedByOutput_.push_back(source);
+      }
+    }
+  } else {
+    for (unsigned source : pausedByOutput_) alSourcePlay(source);
+    pausedByOutput_.clear();
+  }
+}
+
 }  // namespace engine

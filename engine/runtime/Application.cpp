@@ -11,9 +11,17 @@ void Application::SetPaused(bool paused) {
   if (paused) ++pauseCount_;
   Time::SetApplicationPaused(paused);
   TraceEvent("app").Bool("paused", paused).Send();
+  for (auto& listener : listeners_) listener(paused);
+}
+
+void Application::AddPauseListener(std::function<void(bool paused)> listener) {
+  listeners_.push_back(std::move(listener));
 }
 
 void Application::Reset() {
+  if (paused_) {
+    for (auto& listener : listeners_) listener(false);
+  }
   paused_ = false;
   pauseCount_ = 0;
 }

@@ -8,6 +8,9 @@
 // counting, as on the phone; the game's clocks (game time, unscaled time and the real time of
 // delays) leave the paused span out, so the first frame after a resume goes on where the last
 // one stopped.
+#include <functional>
+#include <vector>
+
 namespace engine {
 
 class Application {
@@ -19,12 +22,17 @@ class Application {
   // a report of the state the app is already in changes nothing and is not traced.
   static void SetPaused(bool paused);
 
+  // Platform parts that follow the pause (the sound output): told at every change, in the
+  // order they were added. They stay for the run.
+  static void AddPauseListener(std::function<void(bool paused)> listener);
+
   // Engine side: a new engine starts running.
   static void Reset();
 
  private:
   static inline bool paused_ = false;
   static inline unsigned pauseCount_ = 0;
+  static inline std::vector<std::function<void(bool)>> listeners_;
 };
 
 }  // namespace engine
