@@ -3,6 +3,8 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <cstring>
+
 #include "engine/audio/AudioClip.h"
 
 namespace engine {
@@ -173,10 +175,15 @@ void OpenALAudioBackend::ReleaseClip(uint64_t clipId) {
 void OpenALAudioBackend::SetOutputPaused(bool paused) {
   // OpenAL Soft (and the browser's OpenAL) pause the whole device; elsewhere the playing
   // sources are paused one by one and resumed together.
-  using DevicePause = void(ALC_APIENTRY*)(ALCdevice*);
+  using DevicePause = void (*)(ALCdevice*);
   const char* name = paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT";
   if (alcIsExtensionPresent(al_->device, "ALC_SOFT_pause_device")) {
-    if (auto call = reinterpret_cast<DevicePause>(alcGetProcAddress(al_->device, name))) {
+    // The address comes as a data pointer; a copy of its bits turns it into the function's.
+    void* address = alcGetProcAddress(al_->device, name);
+    static_assert(sizeof(address) == sizeof(DevicePause));
+    DevicePause call = nullptr;
+    std::memcpy(&call, &address, sizeof call);
+    if (call) {
       call(al_->device);
       return;
     }
