@@ -19,6 +19,7 @@
 #include "engine/runtime/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -118,11 +119,19 @@ bool Draws(const UiNode& node) {
   return go.GetComponent<UiModel>() != nullptr;
 }
 
+// An interactable button or slider that a press on its middle reaches: nothing above it there
+// takes the pointer first (a panel's dimmed backdrop, say).
 bool TakesPresses(const UiNode& node) {
   if (!node.blocksRaycasts || !node.interactable) return false;
   const GameObject& go = *node.object;
-  if (const Button* b = go.GetComponent<Button>(); b && b->enabled() && b->interactable()) return true;
-  if (const Slider* s = go.GetComponent<Slider>(); s && s->enabled() && s->interactable()) return true;
+  const Button* b = go.GetComponent<Button>();
+  const Slider* s = go.GetComponent<Slider>();
+  if (!(b && b->enabled() && b->interactable()) && !(s && s->enabled() && s->interactable())) return false;
+  for (GameObject* at = EventSystem::Raycast(node.layout.ScreenRect().center()); at;) {
+    if (at == &go) return true;
+    Transform* parent = at->transform().parent();
+    at = parent ? &parent->gameObject() : nullptr;
+  }
   return false;
 }
 

@@ -5,10 +5,10 @@
 //
 // Screen elements ("ui") have their layout rectangle, with the effective alpha of their panels,
 // whether they put anything on the screen ("draws"), whether they take the player's presses
-// ("control": an interactable button or slider that the pointer reaches) and, for a label, the
-// box its letters take ("text"). World objects ("world") are the top-level objects, each with
-// the rectangle of everything it and its children draw through the main camera; each drawn
-// child also has an entry of its own, naming its top-level object ("root"). The advertising
+// ("control": an interactable button or slider that a press on its middle reaches) and, for a
+// label, the box its letters take ("text"). World objects ("world") are the top-level objects,
+// each with the rectangle of everything it and its children draw through the main camera; each
+// drawn child also has an entry of its own, naming its top-level object ("root"). The advertising
 // service's banner and full-screen advert come as "advert".
 #include <optional>
 #include <string>

@@ -50,7 +50,21 @@ std::optional<Rect> TextMetrics::Box(const std::string& text, float pixelSize, b
     tex = cache.Get(text, px, bold, std::max(1, static_cast<int>(r.width)), a);
   }
   if (!tex) return std::nullopt;
-  const float w = static_cast<float>(tex->width()), h = static_cast<float>(tex->height());
+  float w = static_cast<float>(tex->width());
+  const float h = static_cast<float>(tex->height());
+  if (multiLine) {
+    // Lines of its own that each fit: the letters take the widest of them, not the whole
+    // picture, which is as wide as the rect.
+    float widest = 0.0f;
+    size_t from = 0;
+    while (from <= text.size()) {
+      size_t end = text.find('\n', from);
+      if (end == std::string::npos) end = text.size();
+      widest = std::max(widest, static_cast<float>(cache.MeasureWidth(text.substr(from, end - from), px, bold)));
+      from = end + 1;
+    }
+    if (widest <= r.width + 1.0f) w = widest;
+  }
   float x = a == 0 ? r.x : a == 2 ? r.xMax() - w : r.center().x - w * 0.5f;
   float y = r.center().y - h * 0.5f;
   return Rect{std::round(x), std::round(y), w, h};
