@@ -18,16 +18,8 @@
 #include "engine/ui/Rect.h"
 #include "services/ads/SandboxAds.h"
 
-struct LaidOut {
-  std::string name;
-  std::string kind;
-  engine::Rect rect;
-  float alpha = 1.0f;
-  bool draws = false;
-  bool control = false;
-  std::optional<engine::Rect> text;
-  std::string root;
-};
+// An entry read back from the file: the writer's own record.
+using LaidOut = LayoutEntry;
 
 class LayoutProbe {
  public:

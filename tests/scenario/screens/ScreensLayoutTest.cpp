@@ -159,7 +159,8 @@ TEST_F(ScreensLayout, NotEnoughWeenerFitsItsButtonOnOneLine) {
     ASSERT_TRUE(Open("Buyables"));
     Click("btnPageNext");
     Seconds(0.6);
-    const LaidOut* price = After(LayoutProbe::Read(), "btnItem_watermelon_ship");
+    const std::vector<LaidOut> before = LayoutProbe::Read();
+    const LaidOut* price = After(before, "btnItem_watermelon_ship");
     ASSERT_TRUE(price && price->text);
     const Rect oneLine = *price->text;
     Click("btnItem_watermelon_ship");
