@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/BannerSafeArea.h"
 #include "game/core/C.h"
 #include "game/gameplay/FollowUV.h"
 #include "game/assets/StarLayer.h"
@@ -156,10 +157,14 @@ void BuildScreens(UIManagerPlay& ui, Ref<PlayManager> manager) {
                           kSky, TextAlign::Center);
   ui.tmpWeeners = Label(bar, "tmpWeeners", right, Vector2(395.0f, kBarHeight), Vector2(-28.0f, 0.0f),
                         "Weeners 0", 42.0f, kGold, TextAlign::Right);
-  // The bottom band is never reached by the ship (its lowest reach is 9 units above the edge).
-  ui.btnAdx2 = ButtonFor(playScreen, "btnAdx2", Vector2(0.0f, 0.0f), Vector2(230.0f, 160.0f), Vector2(40.0f, 70.0f),
+  // The bottom band is never reached by the ship (its lowest reach is 9 units above the edge);
+  // the buttons stand above the banner's strip, which the pause menu and the game-over screen
+  // bring.
+  GameObject* corners = Child(playScreen, "SafeArea");
+  corners->AddComponent<BannerSafeArea>();
+  ui.btnAdx2 = ButtonFor(corners, "btnAdx2", Vector2(0.0f, 0.0f), Vector2(230.0f, 160.0f), Vector2(40.0f, 40.0f),
                          "Score\nx2", kOrange, manager, &PlayManager::ScoreX2, 50.0f);
-  ButtonFor(playScreen, "btnPause", Vector2(1.0f, 0.0f), Vector2(160.0f, 160.0f), Vector2(-40.0f, 70.0f), "II", kBlue,
+  ButtonFor(corners, "btnPause", Vector2(1.0f, 0.0f), Vector2(160.0f, 160.0f), Vector2(-40.0f, 40.0f), "II", kBlue,
             manager, &PlayManager::OpenMenu, 72.0f);
 
   // The big number on a dark disc; the countdown shows and hides the object, disc and all.
