@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "app/AppIcon.h"
+
 namespace {
 bool ParseInt(const std::string& s, long long& out) {
   if (s.empty()) return false;
@@ -20,7 +22,7 @@ bool ParseDouble(const std::string& s, double& out) {
 
 const char* UsageLine() {
   return "usage: ufocat [--headless] [--data-dir DIR] [--seed N] [--screen WxH] [--frame-rate N] "
-         "[--script FILE] [--trace FILE|-] [--ads CONFIG] [--max-seconds S] [--help]";
+         "[--script FILE] [--trace FILE|-] [--ads CONFIG] [--max-seconds S] [--render-icon SIZE FILE] [--help]";
 }
 
 const char* HelpText() {
@@ -33,7 +35,10 @@ const char* HelpText() {
          "  --script FILE     drive the game with a script\n"
          "  --trace FILE|-    write the trace as JSON lines (- for stdout)\n"
          "  --ads CONFIG      advert sandbox settings, or a file of them\n"
-         "  --max-seconds S   end the run after S seconds of the clock in use\n";
+         "  --max-seconds S   end the run after S seconds of the clock in use\n"
+         "  --render-icon SIZE FILE\n"
+         "                    draw the game's icon, SIZE pixels square (16 to 1024), as a PNG\n"
+         "                    in FILE, and end (needs no display)\n";
 }
 
 std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::string& error) {
@@ -99,6 +104,19 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
         error = "--max-seconds needs a positive number, not '" + v + "'";
         return std::nullopt;
       }
+    } else if (a == "--render-icon") {
+      long long n;
+      if (!value(v)) return std::nullopt;
+      if (!ParseInt(v, n) || n < AppIcon::kMinSize || n > AppIcon::kMaxSize) {
+        error = "--render-icon needs a size from 16 to 1024 pixels, not '" + v + "'";
+        return std::nullopt;
+      }
+      if (!value(o.iconFile)) return std::nullopt;
+      if (o.iconFile.empty()) {
+        error = "--render-icon needs a file";
+        return std::nullopt;
+      }
+      o.iconSize = static_cast<int>(n);
     } else {
       error = "unknown argument '" + a + "'";
       return std::nullopt;

@@ -3,6 +3,8 @@
 
 #include <sys/wait.h>
 
+#include <stb_image.h>
+
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -16,8 +18,9 @@ struct Result {
   std::string out;
 };
 
-Result RunProgram(const std::string& args) {
-  std::string cmd = std::string(UFOCAT_BINARY_DIR) + "/ufocat " + args + " 2>/dev/null";
+// `env` goes before the program (VAR=value ...); with `withStderr` its log lines are in `out` too.
+Result RunProgram(const std::string& args, bool withStderr = false, const std::string& env = "") {
+  std::string cmd = env + " " + std::string(UFOCAT_BINARY_DIR) + "/ufocat " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
   Result r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -43,7 +46,9 @@ TEST(Program, HeadlessRunTracesTheFirstScenesAndState) {
 }
 
 TEST(Program, BadArgumentsExitWithTwo) {
-  for (const char* args : {"--bogus", "--seed", "--seed x", "--screen 12", "--frame-rate 0", "--max-seconds -1"}) {
+  for (const char* args : {"--bogus", "--seed", "--seed x", "--screen 12", "--frame-rate 0", "--max-seconds -1",
+                           "--render-icon", "--render-icon 48", "--render-icon 15 x.png", "--render-icon 1025 x.png",
+                           "--render-icon big x.png", "--render-icon 48 ''"}) {
     EXPECT_EQ(RunProgram(std::string("--headless ") + args).code, 2) << args;
   }
   EXPECT_EQ(RunProgram("--help").code, 0);
@@ -52,6 +57,32 @@ TEST(Program, BadArgumentsExitWithTwo) {
 TEST(Program, MissingScriptIsAnError) {
   EXPECT_NE(RunProgram("--headless --script /nonexistent/script.txt").code, 0);
 }
+
+TEST(Program, RenderIconDrawsTheShipOnAClearCorneredTile) {
+  const std::string file = std::string(UFOCAT_BINARY_DIR) + "/program_icon_64.png";
+  std::remove(file.c_str());
+  // SDL, the display driver and Mesa keep allocations to the end of the process.
+  Result r = RunProgram("--render-icon 64 " + file, true, "ASAN_OPTIONS=detect_leaks=0");
+  if (r.code != 0 && r.out.find("SDL could not") != std::string::npos) GTEST_SKIP() << "no GL window here: " << r.out;
+  ASSERT_EQ(r.code, 0) << r.out;
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load(file.c_str(), &w, &h, &n, 4);
+  ASSERT_NE(px, nullptr);
+  EXPECT_EQ(w, 64);
+  EXPECT_EQ(h, 64);
+  EXPECT_EQ(n, 4);
+  auto at = [&](int x, int y) { return px + (static_cast<size_t>(y) * 64 + x) * 4; };
+  EXPECT_EQ(at(0, 0)[3], 0);
+  EXPECT_EQ(at(63, 63)[3], 0);
+  EXPECT_EQ(at(32, 32)[3], 255);
+  // The orange hull across the middle: red well above blue.
+  int orange = 0;
+  for (int x = 8; x < 56; ++x) {
+    const unsigned char* p = at(x, 36);
+    if (p[0] > 150 && p[0] > p[2] + 80) ++orange;
+  }
+  EXPECT_GT(orange, 16);
+  stbi_image_free(px);
 
 // `layout FILE` as a tool outside the game uses it: a JSON list of every element with its
 // screen rectangle in pixels, origin at the bottom left; a file it cannot write ends the run.
