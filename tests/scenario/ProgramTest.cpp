@@ -83,6 +83,7 @@ TEST(Program, RenderIconDrawsTheShipOnAClearCorneredTile) {
   }
   EXPECT_GT(orange, 16);
   stbi_image_free(px);
+}
 
 // `layout FILE` as a tool outside the game uses it: a JSON list of every element with its
 // screen rectangle in pixels, origin at the bottom left; a file it cannot write ends the run.
