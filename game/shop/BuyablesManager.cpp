@@ -119,8 +119,7 @@ void BuyablesManager::SetupBuyables() {
     if (entry.holding == Holding::Own) {
       ShowOwned(*item);
       if (entry.buyableId == gm->GameSettings().ChoosenUfo) {
-        if (Button* b = item->button.get()) b->SetInteractable(false);
-        SetLabel(*item, "Active");
+        ShowActive(*item);
       } else {
         SetupChooseButton(*item);
       }
@@ -142,9 +141,16 @@ void BuyablesManager::SetupChooseButton(BuyableShopItem bsi) {
   });
 }
 
+// The chosen model's button says so, and it is the same mark however the model came to be
+// chosen: at opening, by a choose click or by its purchase. There is nothing more to do with it.
+void BuyablesManager::ShowActive(const BuyableShopItem& bsi) {
+  if (Button* b = bsi.button.get()) b->SetInteractable(false);
+  SetLabel(bsi, "Active");
+}
+
 void BuyablesManager::OnChooseClicked(const BuyableShopItem& bsi) {
   ChooseBuyable(bsi.BuyableId);
-  SetLabel(bsi, "Active");
+  ShowActive(bsi);
   if (GameManager* gm = GameManager::Instance()) {
     gm->GameSettings().ChoosenUfo = bsi.BuyableId;
     Guarded("Saving the chosen model", [gm] { gm->SaveGameSettings(std::nullopt); });
@@ -173,7 +179,6 @@ void BuyablesManager::OnPurchaseClicked(const BuyableShopItem& bsi, int price) {
   }
   RemoveWeener(price);
   Guarded("The purchase", [&] { BuyBuyable(ToString(bsi.BuyableId)); });
-  SetLabel(bsi, "Choose");
   if (Button* b = bsi.button.get()) {
     b->RemoveAllListeners();
     // After the purchase the button chooses, exactly as an owned model's does.
@@ -181,6 +186,14 @@ void BuyablesManager::OnPurchaseClicked(const BuyableShopItem& bsi, int price) {
     b->AddListener([self, bsi] {
       if (BuyablesManager* m = self.get()) m->OnChooseClicked(bsi);
     });
+  }
+  // The purchase stored the model as the chosen one: the buttons say what is stored.
+  GameManager* chosen = GameManager::Instance();
+  if (chosen && chosen->GameSettings().ChoosenUfo == bsi.BuyableId) {
+    ChooseBuyable(bsi.BuyableId);
+    ShowActive(bsi);
+  } else {
+    SetLabel(bsi, "Choose");
   }
 }
 

@@ -46,6 +46,7 @@ class BuyablesManager : public SingletonComponent<BuyablesManager> {
  private:
   void OnPurchaseClicked(const BuyableShopItem& bsi, int price);
   void OnChooseClicked(const BuyableShopItem& bsi);
+  void ShowActive(const BuyableShopItem& bsi);
   engine::Routine NotEnoghMoneyRoutine(BuyableShopItem bsi, int price);
   engine::Routine RemoveWeenerRoutine(int amount);
   engine::Routine AddWeenerRoutine();

@@ -318,7 +318,9 @@ class Ledger:
             item = obj[len("tmpItem_"):]
             m = PRICE_RE.match(text)
             before = self.item_label.get(item)
-            if text == "Choose" and isinstance(before, int):
+            # A price that turns into the chosen mark (or, were the choice not stored, into
+            # "Choose") is a purchase.
+            if text in ("Active", "Choose") and isinstance(before, int):
                 if self.pending_buy:
                     self.problems.append("frame %s: a purchase of %s began during another count" % (ev.get("f"), item))
                 self.pending_buy = (item, before)

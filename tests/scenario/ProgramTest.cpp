@@ -3,7 +3,12 @@
 
 #include <stb_image.h>
 
+#include <cstdio>
+#include <fstream>
+#include <map>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "tests/scenario/RunProgram.h"
 
@@ -59,4 +64,40 @@ TEST(Program, RenderIconDrawsTheShipOnAClearCorneredTile) {
   }
   EXPECT_GT(orange, 16);
   stbi_image_free(px);
+}
+
+// `layout FILE` as a tool outside the game uses it: a JSON list of every element with its
+// screen rectangle in pixels, origin at the bottom left; a file it cannot write ends the run.
+TEST(Program, TheLayoutCommandWritesWhatStandsWhereAsJson) {
+  std::string dir = ::testing::TempDir();
+  std::string script = dir + "ufocat_layout_script.txt";
+  std::string file = dir + "ufocat_layout_menu.json";
+  std::remove(file.c_str());
+  {
+    std::ofstream(script) << "wait-scene MainMenu 5\nwait 0.5\nlayout " << file << "\n";
+  }
+  ASSERT_EQ(RunProgram("--headless --screen 360x640 --script " + script).code, 0);
+  std::ifstream in(file);
+  ASSERT_TRUE(in.good()) << "the file is written";
+  nlohmann::json list = nlohmann::json::parse(in);
+  ASSERT_TRUE(list.is_array());
+  std::map<std::string, nlohmann::json> byName;
+  for (const auto& e : list) {
+    ASSERT_TRUE(e.contains("name") && e.contains("rect") && e["rect"].size() == 4) << e;
+    byName.emplace(e["name"].get<std::string>(), e);
+  }
+  EXPECT_EQ(byName.at("Canvas")["rect"], nlohmann::json::parse("[0, 0, 360, 640]")) << "the whole screen";
+  const auto& easy = byName.at("btnEasy");
+  EXPECT_EQ(easy["kind"], "ui");
+  EXPECT_EQ(easy["control"], true);
+  // 640 x 150 canvas units at a third of a pixel each, in the upper half of the screen.
+  EXPECT_NEAR(easy["rect"][2].get<double>(), 640.0 / 3.0, 0.01);
+  EXPECT_NEAR(easy["rect"][3].get<double>(), 50.0, 0.01);
+  EXPECT_GT(easy["rect"][1].get<double>(), 320.0);
+  EXPECT_TRUE(byName.at("tmpTitle").contains("text")) << "a label's letters";
+
+  {
+    std::ofstream(script) << "wait-scene MainMenu 5\nlayout /nonexistent/folder/layout.json\nwait 1\n";
+  }
+  EXPECT_EQ(RunProgram("--headless --script " + script).code, 1);
 }

@@ -203,37 +203,37 @@ TEST_F(BuyablesTest, NoSecondPurchaseWhileACountRuns) {
   EXPECT_EQ(Stored("banana_ship")->holding, Holding::Own);
 }
 
-TEST_F(BuyablesTest, BuyingKeepsTheOldActiveMarkUntilAChooseClick) {
+// The buttons say what is stored: a purchase stores the model as chosen, so it reads "Active"
+// at once and the model chosen before can be chosen again. "Active" is one mark however it was
+// reached: at opening, by a purchase or by a choose click, never a button to press again.
+TEST_F(BuyablesTest, TheActiveMarkFollowsTheStoredChoiceAfterAPurchaseAndAChoice) {
   OpenShopWith(600);
   ShowPage(2);
   ASSERT_TRUE(Click("btnItem_watermelon_ship"));
-  EXPECT_EQ(LabelOf("btnItem_watermelon_ship"), "Choose");
   EXPECT_TRUE(Shown("display_watermelon_ship"));
   EXPECT_FALSE(Shown("placeholder_watermelon_ship"));
   EXPECT_EQ(GM().GameSettings().ChoosenUfo, BuyableId::watermelon_ship);
   EXPECT_EQ(GameSettings::FromJson(EncryptedPrefs::GetString("prefkey_Game_settings"))->ChoosenUfo,
             BuyableId::watermelon_ship);
-  EXPECT_EQ(LabelOf("btnItem_orange_ship"), "Active");
-  EXPECT_FALSE(Interactable("btnItem_orange_ship"));
-  RunFor(1.0);
-
-  ASSERT_TRUE(Click("btnItem_watermelon_ship"));
   EXPECT_EQ(LabelOf("btnItem_watermelon_ship"), "Active");
+  EXPECT_FALSE(Interactable("btnItem_watermelon_ship"));
   EXPECT_EQ(LabelOf("btnItem_orange_ship"), "Choose");
   EXPECT_TRUE(Interactable("btnItem_orange_ship"));
   EXPECT_EQ(LabelOf("btnItem_banana_ship"), "1000w");
+  RunFor(1.0);
   EXPECT_EQ(GM().Weeners(), 100);
+  ASSERT_TRUE(Click("btnItem_watermelon_ship"));
+  EXPECT_EQ(GM().Weeners(), 100) << "an active button takes no click";
 
   // Back on page 1 the orange ship is chosen again; the watermelon ship is rebuilt as owned.
   Click("btnPagePrev");
   RunFor(0.6);
   ASSERT_TRUE(Click("btnItem_orange_ship"));
   EXPECT_EQ(LabelOf("btnItem_orange_ship"), "Active");
-  EXPECT_TRUE(Interactable("btnItem_orange_ship")) << "a choose click leaves its button interactable";
+  EXPECT_FALSE(Interactable("btnItem_orange_ship")) << "the same mark as at opening";
   EXPECT_EQ(LabelOf("btnItem_watermelon_ship"), "Choose");
+  EXPECT_TRUE(Interactable("btnItem_watermelon_ship"));
   EXPECT_EQ(GM().GameSettings().ChoosenUfo, BuyableId::orange_ship);
-  ASSERT_TRUE(Click("btnItem_orange_ship"));
-  EXPECT_EQ(LabelOf("btnItem_orange_ship"), "Active") << "a second click does the same again";
 
   // The next visit reads it all back from the store.
   Open("MainMenu");

@@ -47,10 +47,9 @@ wait 7
 click btnPageNext
 wait 1
 click btnItem_watermelon_ship
-wait-text tmpItem_watermelon_ship "Choose" 2
-wait 1
-click btnItem_watermelon_ship
+# bought and stored as the chosen model: the button says so at once
 wait-text tmpItem_watermelon_ship "Active" 2
+wait 1
 click btnBack
 wait-scene MainMenu 5
 click btnSettings
