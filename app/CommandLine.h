@@ -18,6 +18,8 @@ struct Options {
   std::string recordFile;   // write a replay of the launch there
   std::string replayFile;   // play this replay ("best": the best game kept in the data folder)
   bool window = false;      // play the replay in a window
+  int iconSize = 0;         // --render-icon: draw the icon this many pixels square and end
+  std::string iconFile;
   bool help = false;
 };
 

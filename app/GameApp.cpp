@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/AdOverlayView.h"
+#include "app/LayoutReport.h"
 #include "app/ReplayFiles.h"
 #include "app/ReplayKeeper.h"
 #include "app/ReplayPlayer.h"
@@ -235,6 +236,10 @@ DriverHooks GameApp::MakeHooks() {
   };
   hooks.autoplay = [](bool on) { Autoplay::SetEnabled(on); };
   hooks.screenshot = [](const std::string& file) { return Renderer::Screenshot(file); };
+  hooks.layout = [this](const std::string& file) {
+    services::AdOverlayState adverts = sandbox_->overlay().State();
+    return LayoutReport::Write(file, &adverts);
+  };
   hooks.gameState = [] { return std::string(GameStateName(GameManager::gameState)); };
   hooks.ads = [this, note](const std::string& settings) {
     note(ReplayEvent::Kind::AdSettings, settings, 0.0f);

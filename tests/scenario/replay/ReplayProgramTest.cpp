@@ -13,7 +13,7 @@
 
 #include "app/ReplayReader.h"
 #include "app/ReplayWriter.h"
-#include "tests/scenario/ProgramRun.h"
+#include "tests/scenario/RunProgram.h"
 
 namespace fs = std::filesystem;
 

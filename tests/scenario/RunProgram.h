@@ -1,5 +1,6 @@
 #pragma once
-// Runs the program as tools outside the game run it, and reads what it leaves.
+// Runs the built program as tools outside the game run it, keeps what it writes on stdout, and
+// reads the files it leaves.
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -12,8 +13,8 @@ struct ProgramResult {
   std::string out;  // stdout, and stderr too when asked
 };
 
-// `args` go to a shell as they are; `env` (NAME=VALUE ...) goes before the program. With
-// `withStderr` the error lines land in `out` too.
+// `args` go to a shell as they are; `env` (VAR=value ...) goes before the program. With
+// `withStderr` its log lines are in `out` too.
 inline ProgramResult RunProgram(const std::string& args, bool withStderr = false, const std::string& env = "") {
   std::string cmd = env + (env.empty() ? "" : " ") + std::string(UFOCAT_BINARY_DIR) + "/ufocat " + args +
                     (withStderr ? " 2>&1" : " 2>/dev/null");
