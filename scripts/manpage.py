@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the man page ufocat.6 from what `ufocat --help` prints and from the README's sections on
-scripts and the trace, so the page says what the program and the README say.
+scripts, replays and the trace, so the page says what the program and the README say.
 
 Usage: manpage.py PROGRAM README.md VERSION OUT_FILE
 """
@@ -137,7 +137,7 @@ def main():
         intro.append(raw)
     if not usage or not any(kind == "option" for kind, _, _ in items):
         sys.exit("manpage.py: no usage line or options in the help text")
-    for name in ("Scripts", "The trace"):
+    for name in ("Scripts", "Replays", "The trace"):
         if name not in sections:
             sys.exit("manpage.py: the README has no section '## %s'" % name)
 
@@ -159,10 +159,14 @@ def main():
         else:
             page += [".PP", line(escape(head))]
     page += [".SH SCRIPTS"] + markdown(sections["Scripts"])
+    page += [".SH REPLAYS"] + markdown(sections["Replays"])
     page += [".SH TRACE"] + markdown(sections["The trace"])
     page += [".SH FILES", ".TP", "\\fI$XDG_DATA_HOME/ufocat/\\fR (by default \\fI~/.local/share/ufocat/\\fR)",
-             "The saved game: preferences, best results, weeners and bought ships."]
-    page += [".SH EXIT STATUS", "0 when the run ends normally; 1 when a script fails; 2 for bad arguments."]
+             "The saved game: preferences, best results, weeners and bought ships.",
+             ".TP", "\\fI$XDG_DATA_HOME/ufocat/replays/\\fR",
+             "The replays of the last ten games and of the best one, kept at the game-over screen."]
+    page += [".SH EXIT STATUS", "0 when the run ends normally; 1 when a script fails or a replay comes out "
+             "otherwise than recorded; 2 for bad arguments or a replay that cannot be played."]
     with open(out_file, "w", encoding="utf-8") as f:
         f.write("\n".join(page) + "\n")
 

@@ -56,7 +56,7 @@ MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$WORK/ufocat.6" > "$WORK/ufocat.tx
 for option in $(grep -oE -- '^ +--[a-z-]+' "$WORK/help.txt"); do
   grep -qF -- "$option" "$WORK/ufocat.txt" || fail "the man page lacks $option"
 done
-for section in SCRIPTS TRACE; do
+for section in SCRIPTS REPLAYS TRACE; do
   grep -qx "$section" "$WORK/ufocat.txt" || fail "the man page lacks its $section section"
 done
 
