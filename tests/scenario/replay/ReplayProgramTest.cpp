@@ -1,6 +1,7 @@
 // Games recorded by the program and played back by it: the same trace, frame by frame (every
-// state, text, sound, advert and store event; the real time aside), from a headless run or a
-// window; the game-over screen keeps the last ten games and the best; bad files are refused.
+// state, text, sound, advert, store and application pause event; the real time aside), from a
+// headless run or a window, advert retries included; the game-over screen keeps the last ten
+// games and the best; bad files are refused.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,7 +35,7 @@ std::string WriteScript(const std::string& dir, const std::string& text) {
 
 // The events a replay must give again, without the real time.
 std::vector<std::string> Played(const std::string& tracePath) {
-  static const std::set<std::string> kinds = {"state", "text", "sound", "ad", "store", "scene", "button", "mixer"};
+  static const std::set<std::string> kinds = {"state", "text", "sound", "ad", "store", "app", "scene", "button", "mixer"};
   std::vector<std::string> out;
   std::ifstream in(tracePath);
   std::string line;
@@ -135,6 +136,7 @@ quit
   EXPECT_EQ(Adverts(recorded, "rewarded", "closed"), 2u) << "250 weeners and the score x2";
   EXPECT_EQ(Count(recorded, "\"state\":\"Pause\""), 1u);
   EXPECT_EQ(Adverts(recorded, "interstitial", "closed"), 1u) << "the restart's advert";
+  EXPECT_EQ(Count(recorded, "\"paused\":true"), 3u) << "the game stood still under each of them";
   EXPECT_EQ(Count(recorded, "\"state\":\"PrepareGame\""), 2u);
 }
 
@@ -148,12 +150,18 @@ wait 4
 autoplay off
 wait-state GameOver 60
 wait 3
+click btnRestart
+wait 2
+click btnCloseAd
+wait-state PrepareGame 30
+wait 1
 quit
 )");
   // A window on SDL's offscreen driver: real time, real frame times. SDL and the display driver
   // keep allocations to the end that no leak check can tell from ours (the headless runs check).
-  ProgramResult rec = RunProgram("--data-dir " + dir + "data --script " + script + " --record " + dir +
-                                     "game.rp --trace " + dir + "recorded.jsonl",
+  // The restart's interstitial is drawn and waits, the game paused under it, for its close button.
+  ProgramResult rec = RunProgram("--data-dir " + dir + "data --ads length=1000 --script " + script + " --record " +
+                                     dir + "game.rp --trace " + dir + "recorded.jsonl",
                                  true, "ASAN_OPTIONS=detect_leaks=0");
   if (rec.code == 2 && rec.out.find("SDL could not") != std::string::npos) GTEST_SKIP() << rec.out;
   ASSERT_EQ(rec.code, 0) << rec.out;
@@ -171,7 +179,53 @@ quit
   EXPECT_NE(score.find("Score"), std::string::npos);
   EXPECT_EQ(last(played, "\"object\":\"tmpGameOverScreenScore\""), score);
   EXPECT_EQ(Count(played, "\"key\":\"prefs_weeners\""), Count(recorded, "\"key\":\"prefs_weeners\"")) << "catches";
+  EXPECT_EQ(Adverts(recorded, "interstitial", "closed"), 1u);
+  EXPECT_EQ(Count(recorded, "\"ev\":\"app\""), 2u) << "paused and resumed";
   EXPECT_EQ(played, recorded);
+}
+
+TEST(ReplayProgram, AdvertLoadRetriesAndThePausesUnderAdvertsLandOnTheSameFrames) {
+  std::string dir = Dir();
+  // Every load fails until the script lets them fill: the retries wait 2, 4, 8 s of real time;
+  // then the score x2 and the restart's interstitial pause the game.
+  std::string script = WriteScript(dir, R"(wait-scene MainMenu
+wait 9
+ads fill=1
+wait 10
+click btnHard
+wait-state Play
+click btnAdx2
+wait 1
+autoplay on
+wait 2
+autoplay off
+wait-state GameOver 120
+wait 3
+click btnRestart
+wait-state PrepareGame 60
+wait 1
+quit
+)");
+  auto events = RecordAndReplay(dir, "--headless --seed 7 --ads \"fill=0 latency=100 length=300\" --script " + script);
+  EXPECT_EQ(Adverts(events, "rewarded", "failed_to_load"), 3u);
+  EXPECT_EQ(Adverts(events, "rewarded", "closed"), 1u);
+  EXPECT_EQ(Adverts(events, "interstitial", "closed"), 1u);
+  EXPECT_EQ(Count(events, "\"paused\":true"), 2u);
+  // The retries' own lines too, frame for frame.
+  auto retries = [](const std::string& path) {
+    std::vector<std::string> out;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+      auto j = nlohmann::json::parse(line);
+      if (j["ev"] == "log" && j["line"].get<std::string>().find(" again in ") != std::string::npos) {
+        out.push_back(std::to_string(j["f"].get<int>()) + " " + j["line"].get<std::string>());
+      }
+    }
+    return out;
+  };
+  auto recorded = retries(dir + "recorded.jsonl");
+  EXPECT_EQ(recorded.size(), 6u) << "banner and rewarded, three times each";
+  EXPECT_EQ(retries(dir + "played.jsonl"), recorded);
 }
 
 TEST(ReplayProgram, TheGameOverScreenKeepsTheLastTenGamesAndTheBest) {
