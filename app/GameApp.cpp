@@ -46,7 +46,8 @@ GameApp::~GameApp() {
 }
 
 std::string GameApp::TraceFailureLine() const {
-  return "The trace could not be written to " + options_.traceTarget + " (" + Trace::Failure() + "); it stops there";
+  std::string target = options_.traceTarget == "-" ? "stdout" : options_.traceTarget;
+  return "The trace could not be written to " + target + " (" + Trace::Failure() + "); it stops there";
 }
 
 bool GameApp::Init(std::string& error) {

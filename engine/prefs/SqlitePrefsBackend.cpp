@@ -206,6 +206,10 @@ void SqlitePrefsBackend::OpenFile() {
 void SqlitePrefsBackend::NoteError(sqlite3* db, int rc) {
   lastError_ = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   if (lastError_.empty() || lastError_ == "not an error") lastError_ = sqlite3_errstr(rc);
+  // What the system said, where SQLite's own words are vague ("unable to open database file").
+  // A missing file is mostly SQLite looking for a journal; that would only mislead.
+  int os = db ? sqlite3_system_errno(db) : 0;
+  if (os != 0 && os != ENOENT) lastError_ += ": " + ErrnoText(os);
 }
 
 SqlitePrefsBackend::Scan SqlitePrefsBackend::OpenForWriting(bool load) {
@@ -471,6 +475,8 @@ void SqlitePrefsBackend::CloseDb() {
 
 void SqlitePrefsBackend::Fail(const char* what) {
   lastError_ = std::string(what) + ": " + (db_ ? sqlite3_errmsg(db_) : "no database file");
+  int os = db_ ? sqlite3_system_errno(db_) : 0;
+  if (os != 0 && os != ENOENT) lastError_ += ": " + ErrnoText(os);
 }
 
 bool SqlitePrefsBackend::Exec(const char* sql) {
@@ -547,7 +553,7 @@ bool SqlitePrefsBackend::Commit(const std::vector<Op>& ops) {
                        : ops[0].kind == Op::Delete   ? "the deletion of the preference " + ops[0].key
                                                      : "the deletion of the preferences";
     Log::Error("Could not store " + what + " (" + lastError_ +
-               "); the game goes on with the values in memory and stores them when it can");
+               "); the game goes on with the values in memory until it can store them");
   }
   return false;
 }
@@ -642,8 +648,9 @@ void SqlitePrefsBackend::Close() {
   closed_ = true;
   if (batching_) EndBatch();
   if (state_ == State::MemoryOnly || WriteUnsaved()) return;
-  Log::Error("The preference store " + path_ + " could not take " + Count(unsaved_.size(), "change", "changes") +
-             " of this launch (" + lastError_ + "); they are lost");
+  Log::Error("The preference store " + path_ + " could not take the last " +
+             Count(unsaved_.size(), "change", "changes") + " of this launch (" + lastError_ +
+             "); it keeps the values it had before them");
 }
 
 }  // namespace engine
