@@ -24,6 +24,10 @@ DataFolder::Outcome DataFolder::Open(const std::string& dir, std::string& error)
     error = "the data folder " + dir + " cannot be used: " + why;
     return Outcome::NotAFolder;
   }
+#ifdef __EMSCRIPTEN__
+  // The page's folder lives in the page's memory: no other program can reach it.
+  return Outcome::Ready;
+#endif
   std::string lock = (std::filesystem::path(dir) / kLockName).string();
   lockFd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   // A read-only folder still takes a lock on the file an earlier launch left.
