@@ -225,6 +225,13 @@ SqlitePrefsBackend::Scan SqlitePrefsBackend::OpenForWriting(bool load) {
   };
   int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (rc != SQLITE_OK) return failed(rc);
+  // SQLite falls back to reading a file it may not write; that is no store for writing.
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    lastError_ = "the file can only be read";
+    scan.rc = SQLITE_READONLY;
+    CloseDb();
+    return scan;
+  }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 250);  // someone else holding the file: do not stall the frame
   if (load) {
@@ -582,7 +589,12 @@ bool SqlitePrefsBackend::WriteUnsaved() {
       lastError_ = keep;
     }
   }
-  if (!ok) return false;
+  if (!ok) {
+    // The next try opens the file afresh: a connection that failed may never write again.
+    CloseDb();
+    state_ = State::ReadOnly;
+    return false;
+  }
   std::vector<Op> written = std::move(unsaved_);
   unsaved_.clear();
   for (const Op& op : written) {

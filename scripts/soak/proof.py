@@ -784,12 +784,16 @@ def launch_watched(args, data, script_text, work, name, on_event=None, preexec=N
     return p.returncode, stderr, watch
 
 
-def games_script(rng, games):
+def games_script(args, rng, games):
     """Games with the bot, menu trips and no shop: every weener comes from a catch."""
-    return make_script(rng, games, 1.0, args_autoplay_max, "", shop_share=0.0)
+    return make_script(rng, games, 1.0, args.autoplay_max, "", shop_share=0.0)
 
 
-args_autoplay_max = 4.0
+def played_before(args, rng, data, work, where, failures):
+    """A first launch of two games on the folder, without a fault; returns the store's report."""
+    rc, err, first = launch_watched(args, data, games_script(args, rng, 2), work, "before")
+    check_launch(where + ", before", rc, err, first, failures)
+    return store_report(args.report, data)
 
 
 def check_launch(where, rc, stderr, watch, failures, allowed=()):
@@ -889,12 +893,10 @@ def fault_disk_full(args, rng, work):
     try:
         where = "disk-full in %s (%s)" % (work, disk.how())
         data = disk.data
-        rc, err, first = launch_watched(args, data, games_script(rng, 2), work, "before")
-        check_launch(where + ", before", rc, err, first, failures)
-        before = store_report(args.report, data)
+        before = played_before(args, rng, data, work, where, failures)
         disk.fill()
         on_event, lifted = lift_after(2, disk.lift)
-        rc, err, full = launch_watched(args, data, games_script(rng, 4), work, "full", on_event, disk.preexec())
+        rc, err, full = launch_watched(args, data, games_script(args, rng, 4), work, "full", on_event, disk.preexec())
         check_launch(where, rc, err, full, failures, STORE_LINES["disk-full"])
         store_lines = [l for l in full.errors if not allowed_error(l)]
         if not store_lines:
@@ -921,13 +923,11 @@ def fault_journal(args, rng, work):
     failures = []
     data = os.path.join(work, "data")
     where = "journal in %s" % work
-    rc, err, first = launch_watched(args, data, games_script(rng, 2), work, "before")
-    check_launch(where + ", before", rc, err, first, failures)
-    before = store_report(args.report, data)
+    before = played_before(args, rng, data, work, where, failures)
     wal = os.path.join(data, STORE + "-wal")
     os.mkdir(wal)
     on_event, lifted = lift_after(2, lambda p: os.path.isdir(wal) and os.rmdir(wal))
-    rc, err, run = launch_watched(args, data, games_script(rng, 4), work, "journal", on_event)
+    rc, err, run = launch_watched(args, data, games_script(args, rng, 4), work, "journal", on_event)
     check_launch(where, rc, err, run, failures, STORE_LINES["journal"])
     if os.path.isdir(wal):
         os.rmdir(wal)
@@ -959,7 +959,7 @@ def fault_lock(args, rng, work):
             r = subprocess.run([args.ufocat, "--headless", "--data-dir", data, "--script", script, "--trace", trace],
                                capture_output=True, text=True, timeout=120, env=sanitizer_env(), errors="replace")
             second.update(rc=r.returncode, stderr=r.stderr, traced=os.path.exists(trace))
-    rc, err, run = launch_watched(args, data, games_script(rng, 4), work, "first", on_event)
+    rc, err, run = launch_watched(args, data, games_script(args, rng, 4), work, "first", on_event)
     check_launch(where, rc, err, run, failures)
     if not second:
         failures.append(where + ": the first launch never reached Play")
@@ -986,9 +986,7 @@ def fault_salvage(args, rng, work):
     failures = []
     data = os.path.join(work, "data")
     where = "salvage in %s" % work
-    rc, err, first = launch_watched(args, data, games_script(rng, 2), work, "before")
-    check_launch(where + ", before", rc, err, first, failures)
-    before = store_report(args.report, data)
+    before = played_before(args, rng, data, work, where, failures)
     db = os.path.join(data, STORE)
     page = page_of_index(db)
     with open(db, "rb") as f:
@@ -1050,8 +1048,6 @@ FAULTS = {"disk-full": fault_disk_full, "journal": fault_journal, "lock": fault_
 
 
 def cmd_faults(args):
-    global args_autoplay_max
-    args_autoplay_max = args.autoplay_max
     cases = [c.strip() for c in args.cases.split(",") if c.strip()]
     unknown = [c for c in cases if c not in FAULTS]
     if unknown:
