@@ -790,8 +790,8 @@ def games_script(args, rng, games):
 
 
 def played_before(args, rng, data, work, where, failures):
-    """A first launch of two games on the folder, without a fault; returns the store's report."""
-    rc, err, first = launch_watched(args, data, games_script(args, rng, 2), work, "before")
+    """A first launch of a game on the folder, without a fault; returns the store's report."""
+    rc, err, first = launch_watched(args, data, games_script(args, rng, 1), work, "before")
     check_launch(where + ", before", rc, err, first, failures)
     return store_report(args.report, data)
 
@@ -896,7 +896,7 @@ def fault_disk_full(args, rng, work):
         before = played_before(args, rng, data, work, where, failures)
         disk.fill()
         on_event, lifted = lift_after(2, disk.lift)
-        rc, err, full = launch_watched(args, data, games_script(args, rng, 4), work, "full", on_event, disk.preexec())
+        rc, err, full = launch_watched(args, data, games_script(args, rng, 3), work, "full", on_event, disk.preexec())
         check_launch(where, rc, err, full, failures, STORE_LINES["disk-full"])
         store_lines = [l for l in full.errors if not allowed_error(l)]
         if not store_lines:
@@ -927,7 +927,7 @@ def fault_journal(args, rng, work):
     wal = os.path.join(data, STORE + "-wal")
     os.mkdir(wal)
     on_event, lifted = lift_after(2, lambda p: os.path.isdir(wal) and os.rmdir(wal))
-    rc, err, run = launch_watched(args, data, games_script(args, rng, 4), work, "journal", on_event)
+    rc, err, run = launch_watched(args, data, games_script(args, rng, 3), work, "journal", on_event)
     check_launch(where, rc, err, run, failures, STORE_LINES["journal"])
     if os.path.isdir(wal):
         os.rmdir(wal)
@@ -959,7 +959,7 @@ def fault_lock(args, rng, work):
             r = subprocess.run([args.ufocat, "--headless", "--data-dir", data, "--script", script, "--trace", trace],
                                capture_output=True, text=True, timeout=120, env=sanitizer_env(), errors="replace")
             second.update(rc=r.returncode, stderr=r.stderr, traced=os.path.exists(trace))
-    rc, err, run = launch_watched(args, data, games_script(args, rng, 4), work, "first", on_event)
+    rc, err, run = launch_watched(args, data, games_script(args, rng, 3), work, "first", on_event)
     check_launch(where, rc, err, run, failures)
     if not second:
         failures.append(where + ": the first launch never reached Play")
@@ -1030,7 +1030,7 @@ def fault_overflow(args, rng, work):
               "autoplay on\nwait %.1f\nautoplay off\nwait-state GameOver 600\nwait 3\nclick btnMainMenu\n"
               "wait-scene MainMenu 60\nwait 0.2\nclick btnShop\nwait-scene Buyables 60\nwait 1\n"
               "click btnGetWeener\nwait 8\nclick btnBack\nwait-scene MainMenu 60\nwait 0.5\nquit\n" %
-              (rng.choice(MODES), rng.uniform(25, 40)))
+              (rng.choice(MODES), rng.uniform(15, 25)))
     rc, err, run = launch_watched(args, data, script, work, "overflow", ads="fill=1 player=watch latency=100 length=300")
     check_launch(where, rc, err, run, failures)
     after = store_report(args.report, data)

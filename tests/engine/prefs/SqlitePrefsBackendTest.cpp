@@ -198,17 +198,18 @@ TEST_F(SqlitePrefs, OnlyAFileThatIsNoDatabaseIsMovedAside) {
       EXPECT_TRUE(moved.empty());
     }
     PlayerPrefs::SetInt("a", 7);
-    Open();
+    auto& again = Open();
     if (std::string(c.name) == "foreign table") {
       EXPECT_TRUE(Read(DbPath()) == c.bytes);  // untouched, whatever the game did
       EXPECT_FALSE(PlayerPrefs::HasKey("a"));
     } else {
-      EXPECT_TRUE(store.IsOnDisk());
+      EXPECT_TRUE(again.IsOnDisk());
       EXPECT_EQ(PlayerPrefs::GetInt("a"), 7);
     }
     EXPECT_EQ(MovedAside().size(), moved.size());  // a later launch moves nothing more
   }
 }
+
 TEST_F(SqlitePrefs, AWriteThatFailsWaitsInMemoryAndIsStoredOnceWritingWorks) {
   Trace::OpenMemory();
   auto& store = Open();
