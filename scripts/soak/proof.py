@@ -756,9 +756,10 @@ class Watch:
             self.ended = True
 
 
-def launch_watched(args, data, script_text, work, name, on_event=None, preexec=None, ads=""):
+def launch_watched(args, data, script_text, work, name, on_event=None, preexec=None, ads="", small_pipe=False):
     """One launch with its trace on a pipe (no file of the launch may grow on a full disk);
-    returns (exit code, stderr, Watch)."""
+    returns (exit code, stderr, Watch). With `small_pipe` the launch cannot run more than a few
+    kB of trace ahead of the reader, so it is still running while `on_event` works."""
     script = os.path.join(work, name + ".txt")
     with open(script, "w") as f:
         f.write(script_text)
@@ -768,7 +769,15 @@ def launch_watched(args, data, script_text, work, name, on_event=None, preexec=N
     err_path = os.path.join(work, name + ".stderr")
     watch = Watch()
     with open(err_path, "w") as err, open(os.path.join(work, name + ".jsonl"), "wb") as out:
-        p = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=err, env=sanitizer_env(), preexec_fn=preexec)
+        stdout = subprocess.PIPE
+        if small_pipe:
+            import fcntl
+            read_end, stdout = os.pipe()
+            fcntl.fcntl(stdout, getattr(fcntl, "F_SETPIPE_SZ", 1031), 4096)
+        p = subprocess.Popen(cmd, stdout=stdout, stderr=err, env=sanitizer_env(), preexec_fn=preexec)
+        if small_pipe:
+            os.close(stdout)
+            p.stdout = os.fdopen(read_end, "rb", buffering=4096)
         for raw in p.stdout:
             out.write(raw)
             try:
@@ -778,6 +787,7 @@ def launch_watched(args, data, script_text, work, name, on_event=None, preexec=N
             watch.feed(ev)
             if on_event:
                 on_event(ev, watch, p)
+        p.stdout.close()
         p.wait(timeout=args.launch_timeout)
     with open(err_path, errors="replace") as f:
         stderr = f.read()
@@ -873,15 +883,12 @@ class DiskFull:
 
 
 def lift_after(catches, lift):
-    """An on_event that lifts a fault once `catches` weeners were caught under it (or the first
-    game ended without one)."""
+    """An on_event that lifts a fault once `catches` weeners were caught under it, or the second
+    game starts without them."""
     state = {"done": False}
 
     def on_event(ev, watch, p):
-        if state["done"]:
-            return
-        if watch.catches >= catches or (ev.get("ev") == "state" and ev.get("state") == "GameOver"
-                                        and watch.states.count("GameOver") >= 2):
+        if not state["done"] and (watch.catches >= catches or watch.states.count("Play") >= 2):
             state["done"] = True
             lift(p)
     return on_event, state
@@ -959,7 +966,7 @@ def fault_lock(args, rng, work):
             r = subprocess.run([args.ufocat, "--headless", "--data-dir", data, "--script", script, "--trace", trace],
                                capture_output=True, text=True, timeout=120, env=sanitizer_env(), errors="replace")
             second.update(rc=r.returncode, stderr=r.stderr, traced=os.path.exists(trace))
-    rc, err, run = launch_watched(args, data, games_script(args, rng, 3), work, "first", on_event)
+    rc, err, run = launch_watched(args, data, games_script(args, rng, 3), work, "first", on_event, small_pipe=True)
     check_launch(where, rc, err, run, failures)
     if not second:
         failures.append(where + ": the first launch never reached Play")
