@@ -102,7 +102,19 @@ TEST_F(SqlitePrefs, OnlyWhatTheStoreMakesIsMadeOwnerOnly) {
   PlayerPrefs::SetInt("a", 2);
   EXPECT_EQ(Mode(shared), 01777);
   EXPECT_EQ(Mode(shared + "/prefs.sqlite3"), 0644);
-  EXPECT_TRUE(errors.empty()) << errors.front();
+
+  // A folder the player made read-only stays so (the game then cannot save, unless it runs as
+  // root, whom the mode does not stop).
+  PlayerPrefs::SetBackend(nullptr);
+  ::chmod(shared.c_str(), 0500);
+  Open(shared);
+  PlayerPrefs::SetInt("a", 3);
+  PlayerPrefs::SetBackend(nullptr);
+  EXPECT_EQ(Mode(shared), 0500);
+  ::chmod(shared.c_str(), 0700);
+  if (::geteuid() == 0) {
+    EXPECT_TRUE(errors.empty()) << errors.front();
+  }
 }
 
 TEST_F(SqlitePrefs, WhatIsNotAFolderOrAPlainStoreFileIsRefusedAndLeftAlone) {
