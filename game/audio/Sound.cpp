@@ -1,8 +1,6 @@
 #include "game/audio/Sound.h"
 
-#include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdlib>
 
 #include "engine/platform/Log.h"
@@ -41,14 +39,7 @@ void Sound::SetMixer(const char* parameter, float db) {
     Log::Error(std::string("No mixer for the volume ") + parameter);
     return;
   }
-  // The game's volumes run from -80 (silent) to 0 (full); a stored level outside that is cut
-  // to it (and one that is no number at all gives full level, as a new player has it).
-  float level = std::isnan(db) ? 0.0f : std::clamp(db, AudioMixer::kSilenceDb, 0.0f);
-  if (level != db) {
-    Log::Error(std::string("The volume ") + parameter + " of " + std::to_string(db) + " dB is outside " +
-               "-80 to 0; the mixer gets " + std::to_string(level) + " dB");
-  }
-  masterMixer->SetFloat(parameter, level);
+  masterMixer->SetFloat(parameter, db);
 }
 
 void Sound::ChangeMainSfxVolume(float db) { SetMixer("Sfx", db); }

@@ -28,7 +28,6 @@ class Sound : public engine::Behaviour {
   // The first record with the id, as a copy. Throws SoundError when there is none.
   Playable GetBlayableById(PlayableId id) const;
 
-  // Levels from -80 (silent) to 0 (full); one outside is cut to that range with an error line.
   void ChangeMainSfxVolume(float db);
   void ChangeMainAmbienceVolume(float db);
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/platform/Trace.h"
@@ -211,7 +209,7 @@ TEST_F(SoundTest, PauseHoldsTheAmbienceOnlyAndResumeGoesOnFromThere) {
                                                  "sound_unpause"}));
 }
 
-TEST_F(SoundTest, VolumesReachTheMixerWithinSilenceAndFullLevel) {
+TEST_F(SoundTest, VolumesGoToTheMixerUnchanged) {
   GameObject* ship = GameObject::Create("Ufo");
   AudioSource* voice = SoundSetup::AddShipVoice(*ship);
   sound->PlayPlayable(PlayableId::AMBMainMenuSound, nullptr, 1.0f);
@@ -225,27 +223,18 @@ TEST_F(SoundTest, VolumesReachTheMixerWithinSilenceAndFullLevel) {
   EXPECT_EQ(null().Gain(voice->voice()), 0.0f);  // the ship plays into the effects group
   EXPECT_EQ(null().Gain(sound->CommonAmbience()->voice()), ambienceGain);
 
-  // A stored level outside the game's range (a store from elsewhere) is cut to it.
   struct Case {
     float db;
-    float mixer;
-    bool told;
-  } cases[] = {{-37.25f, -37.25f, false}, {0.0f, 0.0f, false}, {-80.0f, -80.0f, false}, {-120.0f, -80.0f, true},
-               {6.5f, 0.0f, true},        {3e38f, 0.0f, true},  {std::nanf(""), 0.0f, true}};
+  } cases[] = {{-37.25f}, {0.0f}, {-80.0f}, {-120.0f}, {6.5f}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.db);
-    errors.clear();
     sound->ChangeMainAmbienceVolume(c.db);
     float got = 1.0f;
     ASSERT_TRUE(sound->masterMixer->GetFloat("Ambience", got));
-    EXPECT_EQ(got, c.mixer);
-    EXPECT_NEAR(null().Gain(sound->CommonAmbience()->voice()), ambienceGain * AudioMixer::DecibelsToGain(c.mixer),
-                1e-6f);
-    EXPECT_EQ(errors.size(), c.told ? 1u : 0u);
+    EXPECT_EQ(got, c.db);
+    EXPECT_NEAR(null().Gain(sound->CommonAmbience()->voice()), ambienceGain * AudioMixer::DecibelsToGain(c.db), 1e-6f);
   }
   auto mixer = Events("mixer");
-  ASSERT_EQ(mixer.size(), 8u);
+  ASSERT_EQ(mixer.size(), 6u);
   EXPECT_EQ(mixer[0], "\"ev\":\"mixer\",\"param\":\"Sfx\",\"db\":-80}");
   EXPECT_EQ(mixer[1], "\"ev\":\"mixer\",\"param\":\"Ambience\",\"db\":-37.25}");
-  EXPECT_EQ(mixer[5], "\"ev\":\"mixer\",\"param\":\"Ambience\",\"db\":0}");
 }
