@@ -11,7 +11,8 @@ namespace engine {
 
 class PlayerPrefs {
  public:
-  // The store starts in memory; the platform installs the lasting backend at launch.
+  // The store starts in memory; the platform installs the lasting backend at launch. The backend
+  // replaced is closed first (it tells what it could not write); nullptr installs memory again.
   static void SetBackend(std::unique_ptr<PrefsBackend> backend);
   static PrefsBackend& Backend();
 
