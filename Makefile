@@ -5,7 +5,7 @@ ASAN_BUILD ?= build/asan
 FUZZ_BUILD ?= build/fuzz
 CMAKE_FLAGS ?=
 
-.PHONY: deps build build-asan build-fuzz play test test-release test-asan test-fuzz bench fuzz clean
+.PHONY: deps build build-asan build-fuzz play test test-release test-asan test-fuzz test-package package bench fuzz clean
 
 deps:
 	@bash scripts/deps.sh
@@ -49,6 +49,17 @@ test: deps
 	$(MAKE) test-release
 	$(MAKE) test-asan
 	$(MAKE) test-fuzz
+	$(MAKE) test-package
+
+# The Debian package in $(BUILD)/package (CPack, cmake/Package.cmake).
+package: build
+	rm -f $(BUILD)/package/*.deb
+	cd $(BUILD) && cpack -G DEB
+
+# The package checked by lintian and the desktop's validators, unpacked into a scratch root and
+# played from there (scripts/package-test.sh).
+test-package: package
+	bash scripts/package-test.sh $(BUILD)/package/ufocat_*.deb
 
 bench: build
 	$(BUILD)/bench/ufocat_bench --benchmark_min_time=0.2

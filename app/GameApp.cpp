@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/AdOverlayView.h"
+#include "app/LayoutReport.h"
 #include "engine/platform/DesktopWindow.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
@@ -181,6 +182,10 @@ DriverHooks GameApp::MakeHooks() {
   hooks.slider = [](const std::string& name, float value) { return EventSystem::SetSliderValue(name, value); };
   hooks.autoplay = [](bool on) { Autoplay::SetEnabled(on); };
   hooks.screenshot = [](const std::string& file) { return Renderer::Screenshot(file); };
+  hooks.layout = [this](const std::string& file) {
+    services::AdOverlayState adverts = sandbox_->overlay().State();
+    return LayoutReport::Write(file, &adverts);
+  };
   hooks.gameState = [] { return std::string(GameStateName(GameManager::gameState)); };
   hooks.ads = [this](const std::string& settings) {
     sandbox_->Configure(settings, "script");

@@ -51,6 +51,7 @@ bool ParseLine(std::string raw, int lineNo, ScriptCommand& cmd, std::string& err
       {"click", {1, 1}},      {"press", {2, 2}},      {"move", {2, 2}},       {"release", {0, 0}},
       {"drag", {5, 5}},       {"slider", {2, 2}},     {"ads", {1, 99}},       {"autoplay", {1, 1}},
       {"screenshot", {1, 1}}, {"quit", {0, 0}},
+      {"layout", {1, 1}},
   };
   {
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();

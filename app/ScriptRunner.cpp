@@ -160,6 +160,10 @@ bool ScriptRunner::Run(const ScriptCommand& cmd) {
     if (hooks_.screenshot && !hooks_.screenshot(cmd.args[0])) Log::Error("screenshot " + cmd.args[0] + " was not written");
     return true;
   }
+  if (n == "layout") {
+    if (!hooks_.layout || !hooks_.layout(cmd.args[0])) Fail(cmd, "the layout could not be written to " + cmd.args[0]);
+    return true;
+  }
   if (n == "quit") {
     quit_ = true;
     finished_ = true;

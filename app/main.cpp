@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/AppIcon.h"
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "engine/platform/Log.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     std::printf("%s\n%s", UsageLine(), HelpText());
     return 0;
   }
+  if (options->iconSize > 0) return AppIcon::Render(options->iconSize, options->iconFile);
   GameApp app(*options);
   if (!app.Init(error)) {
     engine::Log::Error(error);

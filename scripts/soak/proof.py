@@ -9,8 +9,10 @@
 soak: launches of many generated games each (all difficulties, autoplay bursts, pauses,
 restarts, menu trips, shop visits with rewarded adverts and purchases, volume changes, advert
 faults), two launches per data folder. After each launch: the exit code, the sanitizers' output,
-the error lines, the weener ledger counted from the trace against the stored balance, and the
-best results against the game-over labels.
+the error lines, the weener ledger counted from the trace against the stored balance, the best
+results against the game-over labels, and that no game time passes under a shown full-screen
+advert (from its opened to its closed report every trace line has the same game time and frame,
+and the game is paused).
 
 kill: each data folder goes through rounds of a launch killed with SIGKILL at a random moment,
 then a launch that only opens the main menu. The store must hold every catch and purchase the
@@ -242,10 +244,14 @@ class Ledger:
         self.last_frame = -1
         self.menu_top = None            # the main menu's best-results label, last seen
         self.closing_count = False      # the shop said it finishes a count as it closes
+        self.under_ad = None            # (format, t, frame) from a full-screen advert's opened report
+        self.paused = False             # as the trace's app lines say
+        self.adverts_watched = 0        # full-screen adverts seen from opened to closed
 
     def feed(self, ev):
         kind = ev.get("ev")
         self.last_frame = ev.get("f", self.last_frame)
+        self.advert_time(kind, ev)
         if kind == "scene":
             if self.scene == "Buyables" and self.shop_label is not None and self.shop_label != self.balance \
                     and not (self.pending_buy or self.pending_rewards):
@@ -284,6 +290,27 @@ class Ledger:
         elif kind == "end":
             self.ended = True
 
+    def advert_time(self, kind, ev):
+        """No game time under a shown interstitial or rewarded advert, and the game paused."""
+        if kind == "app":
+            self.paused = bool(ev.get("paused"))
+        full = kind == "ad" and ev.get("format") in ("interstitial", "rewarded")
+        if full and ev.get("event") == "opened":
+            if not self.paused:
+                self.problems.append("frame %s: a %s advert opened on a running game" % (ev.get("f"), ev.get("format")))
+            self.under_ad = (ev.get("format"), ev.get("t"), ev.get("f"))
+            return
+        if self.under_ad is None:
+            return
+        fmt, t, frame = self.under_ad
+        if ev.get("t") != t or ev.get("f") != frame or kind == "state":
+            self.problems.append("frame %s: game time went from %s to %s (frame %s) under a shown %s advert: %s" %
+                                 (frame, t, ev.get("t"), ev.get("f"), fmt, kind))
+            self.under_ad = None
+        elif full and ev.get("event") == "closed" and ev.get("format") == fmt:
+            self.adverts_watched += 1
+            self.under_ad = None
+
     def text(self, obj, text, ev):
         if obj == "tmpWeeners" and self.scene == "Game":
             m = WEENER_RE.match(text)
@@ -300,7 +327,9 @@ class Ledger:
             item = obj[len("tmpItem_"):]
             m = PRICE_RE.match(text)
             before = self.item_label.get(item)
-            if text == "Choose" and isinstance(before, int):
+            # A price that turns into the chosen mark (or, were the choice not stored, into
+            # "Choose") is a purchase.
+            if text in ("Active", "Choose") and isinstance(before, int):
                 if self.pending_buy:
                     self.problems.append("frame %s: a purchase of %s began during another count" % (ev.get("f"), item))
                 self.pending_buy = (item, before)
@@ -414,7 +443,7 @@ def soak_chain(args, chain, games_per_launch, launches, seed):
     data = os.path.join(work, "data")
     os.makedirs(data)
     result = {"chain": chain, "games": 0, "game_overs": 0, "catches": 0, "rewards": 0, "purchases": 0,
-              "failures": [], "launches": 0, "seconds": 0.0, "notes": 0}
+              "failures": [], "launches": 0, "seconds": 0.0, "notes": 0, "adverts_watched": 0}
     balance, best = 0, {"Score": 0, "Level": 0, "Meteors": 0}
     volumes = {}
     for n in range(launches):
@@ -483,6 +512,7 @@ def soak_chain(args, chain, games_per_launch, launches, seed):
         result["rewards"] += ledger.rewards
         result["purchases"] += len(ledger.purchases)
         result["notes"] += len(ledger.notes)
+        result["adverts_watched"] += ledger.adverts_watched
         balance, best = report["weeners"] or 0, top
         if result["failures"]:
             break
@@ -512,7 +542,7 @@ def cmd_soak(args):
             for line in r["failures"]:
                 print("  " + line, file=sys.stderr, flush=True)
     total = {k: sum(r[k] for r in results) for k in ("games", "game_overs", "catches", "rewards", "purchases",
-                                                     "launches", "notes")}
+                                                     "launches", "notes", "adverts_watched")}
     failures = [l for r in results for l in r["failures"]]
     total.update({"run": "soak", "seed": base, "seconds": round(time.time() - t0, 1), "jobs": args.jobs,
                   "failures": len(failures)})

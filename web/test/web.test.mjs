@@ -153,10 +153,16 @@ test('a game ends with weeners caught and a best result', async () => {
     if (weenerCaught()) break;
     assert.ok(game < 5, 'the bot caught a weener in one of five games');
     const next = events.length;
+    // The restart shows an interstitial first; the game waits, paused, until it is closed.
     await until('the next game', async () => {
       if (stateSince(next, 'PrepareGame')) return true;
       await page.waitForTimeout(1000);
-      if (!stateSince(next, 'PrepareGame')) await clickButton('btnRestart');
+      if (stateSince(next, 'PrepareGame')) return true;
+      if (await hook('pointOf', 'btnCloseAd')) {
+        await clickButton('btnCloseAd');
+      } else if (!events.slice(next).some((e) => e.ev === 'app' && e.paused)) {
+        await clickButton('btnRestart');
+      }
       return false;
     }, 30000);
     from = next;
