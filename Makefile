@@ -90,14 +90,19 @@ test-web:
 
 # Proof under load and faults (scripts/soak/proof.py): 2,000 headless games with advert faults in
 # the sanitizer build, 200 runs killed at random moments, and the resident memory of 500 games in
-# one launch. SOAK_JOBS programs run at once.
+# one launch. SOAK_JOBS programs run at once. The soak also plays on a full disk, with an unusable
+# journal and at the top of the balance; the kill runs also race a second launch on the folder
+# and damage the store's index, FAULT_ROUNDS times each.
 SOAK_JOBS ?= 2
 SOAK_GAMES ?= 2000
 KILLS ?= 200
+FAULT_ROUNDS ?= 20
 PROOF = python3 scripts/soak/proof.py
 soak: build-asan
 	$(PROOF) soak --ufocat $(ASAN_BUILD)/ufocat --report $(ASAN_BUILD)/tests/proof/proof_store_report \
 	  --games $(SOAK_GAMES) --jobs $(SOAK_JOBS) --work $(ASAN_BUILD)/soak
+	$(PROOF) faults --ufocat $(ASAN_BUILD)/ufocat --report $(ASAN_BUILD)/tests/proof/proof_store_report \
+	  --cases disk-full,journal,overflow --rounds $(FAULT_ROUNDS) --jobs $(SOAK_JOBS) --work $(ASAN_BUILD)/soak-faults
 
 soak-short: build-asan
 	$(PROOF) soak --ufocat $(ASAN_BUILD)/ufocat --report $(ASAN_BUILD)/tests/proof/proof_store_report \
@@ -106,6 +111,8 @@ soak-short: build-asan
 killtest: build
 	$(PROOF) kill --ufocat $(BUILD)/ufocat --report $(BUILD)/tests/proof/proof_store_report \
 	  --kills $(KILLS) --jobs $(SOAK_JOBS) --work $(BUILD)/killtest
+	$(PROOF) faults --ufocat $(BUILD)/ufocat --report $(BUILD)/tests/proof/proof_store_report \
+	  --cases lock,salvage --rounds $(FAULT_ROUNDS) --jobs $(SOAK_JOBS) --work $(BUILD)/killtest-faults
 
 memtest: build
 	$(PROOF) memory --ufocat $(BUILD)/ufocat --games 500 --early 10 --work $(BUILD)/memtest

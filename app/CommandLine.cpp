@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "app/AppIcon.h"
@@ -16,7 +17,7 @@ bool ParseDouble(const std::string& s, double& out) {
   if (s.empty()) return false;
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
-  return end == s.c_str() + s.size();
+  return end == s.c_str() + s.size() && std::isfinite(out);
 }
 }  // namespace
 
@@ -35,7 +36,7 @@ const char* HelpText() {
          "  --frame-rate N    headless frames per virtual second (60)\n"
          "  --script FILE     drive the game with a script\n"
          "  --trace FILE|-    write the trace as JSON lines (- for stdout)\n"
-         "  --ads CONFIG      advert sandbox settings, or a file of them\n"
+         "  --ads CONFIG      advert sandbox settings, or @FILE to read them from FILE\n"
          "  --max-seconds S   end the run after S seconds of the clock in use\n"
          "  --record FILE     write a replay of the launch to FILE when it ends\n"
          "  --replay FILE|best\n"

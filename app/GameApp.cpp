@@ -1,8 +1,9 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <fstream>
+#include <filesystem>
 #include <thread>
 
 #include "app/AdOverlayView.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/Button.h"
 #include "services/appservices/AppServices.h"
 #include "engine/platform/DesktopWindow.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Trace.h"
@@ -51,11 +53,51 @@ GameApp::~GameApp() {
   }
   TraceEvent("end").Send();
   engine_.reset();
+  // After the scenes, which may still store on their way out; the store says what it lost.
+  PlayerPrefs::SetBackend(nullptr);
   AudioSystem::Shutdown();
   Trace::Close();
+  if (!traceFailureTold_ && !Trace::Failure().empty()) Log::Error(TraceFailureLine());
+}
+
+std::string GameApp::TraceFailureLine() const {
+  std::string target = options_.traceTarget == "-" ? "stdout" : options_.traceTarget;
+  return "The trace could not be written to " + target + " (" + Trace::Failure() + "); it stops there";
 }
 
 bool GameApp::Init(std::string& error) {
+  if (Start(error)) return true;
+  if (exitCode_ == 0) exitCode_ = error.rfind("script line", 0) == 0 ? 1 : 2;
+  return false;
+}
+
+bool GameApp::Start(std::string& error) {
+  // The store's folder first: a launch refused for a folder in use has written nothing. A replay
+  // plays from a store made from its file: it neither locks nor writes the player's folder.
+  const bool replaying = !options_.replayFile.empty();
+  const bool lasting = !replaying && (!options_.headless || !options_.dataDir.empty());
+  std::string dataDir = !lasting ? "" : options_.dataDir.empty() ? PlayerPrefs::PlatformDataDir() : options_.dataDir;
+  if (!dataDir.empty()) {
+    DataFolder::Outcome folder = dataFolder_.Open(dataDir, error);
+    if (folder == DataFolder::Outcome::InUse) {
+      exitCode_ = DataFolder::kInUseExitCode;
+      return false;
+    }
+    if (folder == DataFolder::Outcome::NotAFolder) {
+      if (!options_.dataDir.empty()) return false;
+      Log::Error(error + "; the game keeps its preferences in memory only");
+      dataDir.clear();
+    }
+  }
+  // A trace or a replay written over the script, the replay played, the store or each other
+  // would destroy it.
+  error = OverwriteLine("--trace", options_.traceTarget, dataDir);
+  if (error.empty()) error = OverwriteLine("--record", options_.recordFile, dataDir);
+  if (error.empty() && !options_.recordFile.empty() && !options_.traceTarget.empty() &&
+      SameFile(options_.recordFile, options_.traceTarget)) {
+    error = "--record names the trace " + options_.traceTarget + ", which it would overwrite";
+  }
+  if (!error.empty()) return false;
   if (!options_.traceTarget.empty() && !Trace::Open(options_.traceTarget)) {
     error = "cannot write the trace to " + options_.traceTarget;
     return false;
@@ -102,9 +144,9 @@ bool GameApp::Init(std::string& error) {
     auto store = std::make_unique<MemoryPrefsBackend>();
     for (const auto& [key, value] : replay->store) store->Put(key, value);
     PlayerPrefs::SetBackend(std::move(store));
-  } else if (!options_.headless || !options_.dataDir.empty()) {
+  } else if (lasting) {
     // Without a folder the store stays in memory and the game still plays.
-    PlayerPrefs::OpenDefault(options_.dataDir);
+    PlayerPrefs::OpenDefault(dataDir);
   }
   services::UrlOpener::SetHeadless(options_.headless || replay);
   sandbox_ = std::make_shared<services::SandboxAds>(seed);
@@ -117,13 +159,19 @@ bool GameApp::Init(std::string& error) {
     services::AppServices::ApplySetting(
         "appservices.delay", std::to_string(std::llround(replay->appServicesDelaySeconds * 1000.0)));
   } else if (!options_.adsConfig.empty()) {
-    if (std::ifstream(options_.adsConfig).good()) {
-      sandbox_->ConfigureFromFile(options_.adsConfig);
+    // Settings text is settings; a file of them is named with a leading @.
+    if (options_.adsConfig.front() == '@') {
+      sandbox_->ConfigureFromFile(options_.adsConfig.substr(1));
     } else {
       sandbox_->Configure(options_.adsConfig, "--ads");
+      std::error_code ec;
+      if (options_.adsConfig.find('=') == std::string::npos && std::filesystem::exists(options_.adsConfig, ec)) {
+        Log::Error("--ads takes settings, not a file name; to read settings from the file " + options_.adsConfig +
+                   ", write --ads @" + options_.adsConfig);
+      }
     }
   }
-  if (!replay) StartRecording(seed);
+  if (!replay) StartRecording(seed, dataDir);
   AudioSystem::Init(options_.headless);
   engine_ = std::make_unique<Engine>(*clock_);
   InstallSubsystems();
@@ -139,15 +187,33 @@ bool GameApp::Init(std::string& error) {
   return true;
 }
 
+std::string GameApp::ReplayPath() const {
+  if (options_.replayFile != "best") return options_.replayFile;
+  std::string dir = options_.dataDir.empty() ? PlayerPrefs::PlatformDataDir() : options_.dataDir;
+  return dir.empty() ? std::string() : ReplayKeeper::BestFileIn(dir);
+}
+
+std::string GameApp::OverwriteLine(const std::string& option, const std::string& target,
+                                   const std::string& dataDir) const {
+  if (target.empty() || target == "-") return {};
+  if (!options_.scriptFile.empty() && SameFile(target, options_.scriptFile)) {
+    return option + " names the script " + options_.scriptFile + ", which it would overwrite";
+  }
+  std::string replay = options_.replayFile.empty() ? std::string() : ReplayPath();
+  if (!replay.empty() && SameFile(target, replay)) {
+    return option + " names the replay " + replay + ", which it would overwrite";
+  }
+  if (dataFolder_.Holds(target)) {
+    return option + " names a file of the preference store in " + dataDir + ", which it would overwrite";
+  }
+  return {};
+}
+
 bool GameApp::LoadReplay(std::string& error) {
-  std::string path = options_.replayFile;
-  if (path == "best") {
-    std::string dir = options_.dataDir.empty() ? PlayerPrefs::PlatformDataDir() : options_.dataDir;
-    if (dir.empty()) {
-      error = "replay best: there is no data folder to keep replays in";
-      return false;
-    }
-    path = ReplayKeeper::BestFileIn(dir);
+  std::string path = ReplayPath();
+  if (path.empty()) {
+    error = "replay best: there is no data folder to keep replays in";
+    return false;
   }
   std::string bytes;
   if (!ReadWholeFile(path, bytes, error)) {
@@ -165,8 +231,7 @@ bool GameApp::LoadReplay(std::string& error) {
   return true;
 }
 
-void GameApp::StartRecording(uint64_t seed) {
-  std::string dataDir = options_.dataDir.empty() && !options_.headless ? PlayerPrefs::PlatformDataDir() : options_.dataDir;
+void GameApp::StartRecording(uint64_t seed, const std::string& dataDir) {
   if (options_.recordFile.empty() && dataDir.empty()) return;  // nowhere to keep a replay
   ReplayHeader start;
   start.build = ReplayBuildId();
@@ -329,13 +394,20 @@ void GameApp::Frame() {
 }
 
 void GameApp::CheckEnd() {
+  // A trace that cannot be written fails the run; headless, the trace is what the run is for.
+  if (!traceFailureTold_ && !Trace::Failure().empty()) {
+    traceFailureTold_ = true;
+    Log::Error(TraceFailureLine());
+    exitCode_ = 1;
+    if (options_.headless) ended_ = true;
+  }
   if (script_) {
     if (script_->quitRequested()) {
       ended_ = true;
-      exitCode_ = script_->exitCode();
+      exitCode_ = std::max(exitCode_, script_->exitCode());
     } else if (script_->finished() && options_.headless) {
       ended_ = true;
-      exitCode_ = script_->exitCode();
+      exitCode_ = std::max(exitCode_, script_->exitCode());
     }
   }
   if (options_.maxSeconds > 0 && clock_->Now() + 1e-9 >= options_.maxSeconds) ended_ = true;

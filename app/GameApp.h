@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/DataFolder.h"
 #include "app/Replay.h"
 #include "app/ScriptRunner.h"
 #include "engine/platform/Clock.h"
@@ -34,6 +35,7 @@ class GameApp {
   // One frame (headless tests and benchmarks drive the game with this).
   void Frame();
   bool ended() const { return ended_; }
+  // Also after a failed Init: 1 for a bad script, 3 for a data folder in use, else 2.
   int exitCode() const { return exitCode_; }
 
   engine::Engine& engine() { return *engine_; }
@@ -42,8 +44,16 @@ class GameApp {
   static ReplayOutcome CurrentOutcome();
 
  private:
+  bool Start(std::string& error);
+  std::string TraceFailureLine() const;
+  // The file --replay names, "best" found in the data folder; empty when there is no folder.
+  std::string ReplayPath() const;
+  // Why writing `target` for `option` would destroy an input of the launch or the store; empty
+  // when it would not.
+  std::string OverwriteLine(const std::string& option, const std::string& target, const std::string& dataDir) const;
   bool LoadReplay(std::string& error);
-  void StartRecording(uint64_t seed);
+  // `dataDir`: the launch's data folder, where the game-over screen keeps replays; may be empty.
+  void StartRecording(uint64_t seed, const std::string& dataDir);
   void InstallSubsystems();
   DriverHooks MakeHooks();
   double NextStep();
@@ -53,6 +63,7 @@ class GameApp {
   void CheckEnd();
 
   Options options_;
+  DataFolder dataFolder_;  // first in, last out: the lock outlives the store
   std::unique_ptr<engine::Clock> clock_;
   engine::VirtualClock* virtualClock_ = nullptr;
   std::unique_ptr<engine::DesktopWindow> window_;
@@ -67,5 +78,6 @@ class GameApp {
   long long windowMicroseconds_ = 0;
   std::chrono::steady_clock::time_point replayStart_;
   bool ended_ = false;
+  bool traceFailureTold_ = false;
   int exitCode_ = 0;
 };

@@ -10,6 +10,7 @@
 #include "app/ReplayFiles.h"
 #include "app/ReplayReader.h"
 #include "app/ReplayRecorder.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
@@ -116,9 +117,9 @@ void ReplayKeeper::Keep(const ReplayRecorder& recorder) {
   ReplayKeptGame game = *pending_;
   pending_.reset();
   if (recorder.full()) return;  // its later frames are missing: it would not play this game
-  std::error_code ec;
-  fs::create_directories(folder_, ec);
-  if (ec) return Fail(ec.message());
+  // Owner-only, as the store is: a replay holds a copy of the saved game.
+  std::string why;
+  if (!engine::MakeOwnerOnlyFolder(folder_, why)) return Fail(why);
   std::string bytes = recorder.File(game);
   auto games = KeptGames(folder_);
   long long number = games.empty() ? 1 : games.back().first + 1;

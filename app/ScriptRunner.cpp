@@ -30,18 +30,18 @@ void ScriptRunner::Fail(const ScriptCommand& cmd, const std::string& why) {
 void ScriptRunner::Step() {
   // Several instant commands may run in one frame; a wait or a multi-frame gesture stops here.
   while (!finished_) {
-    if (next_ >= script_.commands.size()) {
+    if (next_ >= script_.size()) {
       finished_ = true;
       return;
     }
-    const ScriptCommand& cmd = script_.commands[next_];
     if (!started_) {
+      current_ = script_.at(next_);
       started_ = true;
       startedAt_ = Now();
       phase_ = 0;
     }
     yieldFrame_ = false;
-    if (!Run(cmd)) return;
+    if (!Run(current_)) return;
     started_ = false;
     ++next_;
     // The event system must see each change of the button in a frame of its own.

@@ -41,6 +41,7 @@ class ScriptRunner {
   double Now() const;
 
   Script script_;
+  ScriptCommand current_;  // the command under way, read from its line
   DriverHooks hooks_;
   size_t next_ = 0;
   bool started_ = false;  // the current command began

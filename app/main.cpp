@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -7,6 +8,8 @@
 #include "engine/platform/Log.h"
 
 int main(int argc, char** argv) {
+  // A closed pipe under --trace - is a write error the trace reports, not a silent end.
+  std::signal(SIGPIPE, SIG_IGN);
   std::string error;
   auto options = ParseCommandLine(argc, argv, error);
   if (!options) {
@@ -21,7 +24,7 @@ int main(int argc, char** argv) {
   GameApp app(*options);
   if (!app.Init(error)) {
     engine::Log::Error(error);
-    return error.rfind("script line", 0) == 0 ? 1 : 2;
+    return app.exitCode();
   }
   return app.Run();
 }

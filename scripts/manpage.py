@@ -165,8 +165,9 @@ def main():
              "The saved game: preferences, best results, weeners and bought ships.",
              ".TP", "\\fI$XDG_DATA_HOME/ufocat/replays/\\fR",
              "The replays of the last ten games and of the best one, kept at the game-over screen."]
-    page += [".SH EXIT STATUS", "0 when the run ends normally; 1 when a script fails or a replay comes out "
-             "otherwise than recorded; 2 for bad arguments or a replay that cannot be played."]
+    page += [".SH EXIT STATUS", "0 when the run ends normally; 1 when a script fails, the trace cannot be "
+             "written or a replay comes out otherwise than recorded; 2 for bad arguments or a replay that cannot "
+             "be played; 3 when another copy of the game is using the data folder."]
     with open(out_file, "w", encoding="utf-8") as f:
         f.write("\n".join(page) + "\n")
 

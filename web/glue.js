@@ -1,7 +1,9 @@
 // The page's side of the game (runs ahead of the program, inside ufocat.js):
 // - the program's arguments from the address (?script=, ?seed=, ?ads=, ?trace=0, ?max-seconds=);
 // - the preference store's folder /ufocat kept in IndexedDB: read in before the game starts,
-//   written back right after every frame that changed it, and when the page is hidden;
+//   written back right after every frame that changed it, and when the page is hidden; a copy
+//   of the store's file waits in localStorage, written at once, until IndexedDB has the change,
+//   so a page closed during the write-back loses nothing;
 // - sound started by the first click or touch, as browsers require;
 // - Module.ufocat: where a button is, the game state and the ship's position, for tests.
 (function () {
@@ -29,10 +31,44 @@
     addRunDependency('ufocat-store');
     FS.syncfs(true, function (err) {
       if (err) console.error('ufocat: the stored preferences could not be read from IndexedDB: ' + err);
+      var restored = restoreCopy();
       watchStore();
+      if (restored) writeBack();
       removeRunDependency('ufocat-store');
     });
   });
+
+  // The copy in localStorage is always of the latest change: when there is one, IndexedDB
+  // missed it, and it replaces what IndexedDB gave (the journals beside belong to that).
+  var COPY = 'ufocat-store-copy', FILE = STORE + '/prefs.sqlite3';
+  var copied = 0;  // changes copied in this page
+  function restoreCopy() {
+    try {
+      var text = localStorage.getItem(COPY);
+      if (text === null) return false;
+      var bin = atob(text), bytes = new Uint8Array(bin.length);
+      for (var i = 0; i < bin.length; ++i) bytes[i] = bin.charCodeAt(i);
+      ['-journal', '-wal', '-shm'].forEach(function (end) {
+        try { FS.unlink(FILE + end); } catch (e) {}
+      });
+      FS.writeFile(FILE, bytes);
+      return true;
+    } catch (e) {
+      console.error('ufocat: the copy of the preferences in localStorage could not be read: ' + e);
+      return false;
+    }
+  }
+  function keepCopy() {
+    try {
+      var bytes = FS.readFile(FILE), bin = '';
+      for (var i = 0; i < bytes.length; i += 0x8000) bin += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      localStorage.setItem(COPY, btoa(bin));
+      ++copied;
+    } catch (e) {
+      if (e && e.errno === 44) return;  // no store file yet
+      console.error('ufocat: the preferences could not be copied to localStorage: ' + e);
+    }
+  }
 
   // One write-back at a time; a change during one is written by the next.
   var syncing = false, again = false, queued = false, written = 0;
@@ -40,17 +76,21 @@
     queued = false;
     if (syncing) { again = true; return; }
     syncing = true;
+    var covers = copied;
     FS.syncfs(false, function (err) {
       syncing = false;
       if (!err) ++written;
+      // IndexedDB has everything the copy had, unless a change came meanwhile.
+      if (!err && covers === copied) { try { localStorage.removeItem(COPY); } catch (e) {} }
       if (err) console.error('ufocat: the preferences could not be written to IndexedDB: ' + err);
       if (again) { again = false; writeBack(); }
       if (Module.onStoreSynced) Module.onStoreSynced(err);
     });
   }
   function changed() {
-    // After the frame that wrote: the store's file is whole by then.
-    if (!queued) { queued = true; Promise.resolve().then(writeBack); }
+    // After the frame that wrote: the store's file is whole by then, and the copy is taken in
+    // the same turn, before the page can go.
+    if (!queued) { queued = true; Promise.resolve().then(function () { keepCopy(); writeBack(); }); }
   }
   function inStore(path) { return typeof path === 'string' && path.indexOf(STORE + '/') === 0; }
   function watchStore() {

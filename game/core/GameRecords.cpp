@@ -1,6 +1,7 @@
 #include "game/core/GameRecords.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -36,7 +37,18 @@ GameRecords::LoadedPreferences GameRecords::LoadMyPreferences(int vsync) {
   GamePreferences made = GamePreferences::Defaults(vsync);
   auto stored = ReadStored<GamePreferences>(
       C::PREFKEY_GAME_PREFERENCES, [&made](std::string_view text) { return GamePreferences::FromJson(text, made); });
-  if (stored) return {*stored, true};
+  if (stored) {
+    // The volumes go to the mixer as they are read; one outside silence (-80) to full level (0),
+    // from a store the settings screen did not write, is read as the nearer end.
+    for (auto [volume, name] : {std::pair{&stored->SFXVolume, "SFXVolume"}, {&stored->SoundVolume, "SoundVolume"}}) {
+      float within = std::isnan(*volume) ? 0.0f : std::clamp(*volume, -80.0f, 0.0f);
+      if (within == *volume) continue;
+      Log::Error("The stored " + std::string(name) + " of " + std::to_string(*volume) +
+                 " dB is outside -80 to 0; it is read as " + std::to_string(within));
+      *volume = within;
+    }
+    return {*stored, true};
+  }
   SaveGamePreferences(made);
   return {made, false};
 }

@@ -16,6 +16,7 @@
 #include "game/core/GameRecords.h"
 #include "game/core/ReleaseManager.h"
 #include "game/core/SceneLoading.h"
+#include "game/core/WeenersBalance.h"
 #include "game/shop/UIManagerBuyables.h"
 
 using namespace engine;
@@ -264,7 +265,7 @@ Routine BuyablesManager::RemoveWeenerRoutine(int amount) {
     isTransactionActive = false;
     co_return;
   }
-  const int target = gm->Weeners() - amount;
+  const int target = AddWeeners(gm->Weeners(), -static_cast<long long>(amount));
   BeginCount(target);
   while (true) {
     gm = GameManager::Instance();
@@ -275,7 +276,7 @@ Routine BuyablesManager::RemoveWeenerRoutine(int amount) {
       countTarget_.reset();
       break;
     }
-    balance = balance - weenerAdAmount < target ? target : balance - weenerAdAmount;
+    balance = std::max(target, AddWeeners(balance, -static_cast<long long>(weenerAdAmount)));
     gm->SetWeeners(balance);
     ShowBalance(balance);
     co_await EndOfFrame();
@@ -289,7 +290,7 @@ Routine BuyablesManager::AddWeenerRoutine() {
     isTransactionActive = false;
     co_return;
   }
-  const int target = gm->Weeners() + kRewardWeeners;
+  const int target = AddWeeners(gm->Weeners(), kRewardWeeners);
   BeginCount(target);
   while (true) {
     gm = GameManager::Instance();
@@ -301,7 +302,7 @@ Routine BuyablesManager::AddWeenerRoutine() {
       if (Button* b = UIManagerBuyables::Instance().BTNGetWeener()) b->SetInteractable(true);
       break;
     }
-    balance = balance + weenerAdAmount > target ? target : balance + weenerAdAmount;
+    balance = std::min(target, AddWeeners(balance, weenerAdAmount));
     gm->SetWeeners(balance);
     ShowBalance(balance);
     co_await EndOfFrame();

@@ -225,3 +225,21 @@ test('a touch drag moves the ship too', async () => {
   assert.ok(moved.x < before.x - 0.5, `the ship went left: ${before.x} -> ${moved.x} (${states()})`);
   assert.ok(moved.y > before.y + 0.2, `the ship went up: ${before.y} -> ${moved.y}`);
 });
+
+test('a change made just before the page goes is there when it comes back', async () => {
+  // The effects slider is stored at once; the next page opens as soon as the store event is
+  // seen, long before IndexedDB has taken the change.
+  for (const db of [-23, -57]) {
+    events = [];
+    const script = `wait-scene MainMenu\nclick btnSettings\nwait-scene Settings\nwait 0.3\nslider sliSfxVolume ${db}\n`;
+    await page.goto(base + '?script=' + encodeURIComponent(script));
+    await event(`the slider at ${db}`, (e) => e.ev === 'mixer' && e.param === 'Sfx' && e.db === db, 60000);
+    const mixed = events.findIndex((e) => e.ev === 'mixer' && e.param === 'Sfx' && e.db === db);
+    await event('the preferences stored', (e) => e.ev === 'store' && e.key === 'prefkey_Game_preferences' &&
+      events.indexOf(e) > mixed, 10000);
+    events = [];
+    await page.goto(base);
+    const level = await event('the stored effects level', (e) => e.ev === 'mixer' && e.param === 'Sfx', 60000);
+    assert.equal(level.db, db, 'the effects level set just before the page went');
+  }
+});

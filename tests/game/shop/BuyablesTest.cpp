@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "game/core/EncryptedPrefs.h"
 #include "game/core/GameRecords.h"
 #include "game/shop/BuyablesManager.h"
@@ -127,6 +129,41 @@ TEST_F(BuyablesTest, CountsLandExactlyOnTheirTarget) {
     EXPECT_EQ(GM().Weeners(), c.balance - c.price);
     EXPECT_EQ(EncryptedPrefs::GetInt("prefs_weeners", -1), c.balance - c.price);
     EXPECT_FALSE(Shop().isTransactionActive);
+  }
+}
+
+// A balance at either end of an int stops there, whatever the count: never a wrap to the
+// other sign.
+TEST_F(BuyablesTest, CountsStopAtTheEndsOfTheBalance) {
+  const struct {
+    const char* name;
+    int balance;
+    bool reward;  // else a removal of `amount`
+    int amount;
+    int after;
+  } cases[] = {
+      {"a reward at the top", INT_MAX - 100, true, 0, INT_MAX},
+      {"a reward at the very top", INT_MAX, true, 0, INT_MAX},
+      {"a removal at the bottom", INT_MIN + 5, false, 100, INT_MIN},
+      // A target above the balance ends the count at once; it takes no wrapped sum for a target.
+      {"a removal of a price below any balance", INT_MAX - 5, false, INT_MIN, INT_MAX - 5},
+  };
+  Boot();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GM().SetWeeners(c.balance);
+    Open("Buyables");
+    RunFor(0.3);
+    Shop().weenerAdAmount = 7;
+    if (c.reward) {
+      Shop().AddWeener();
+    } else {
+      Shop().RemoveWeener(c.amount);
+    }
+    RunFor(1.0);
+    EXPECT_FALSE(Shop().isTransactionActive);
+    EXPECT_EQ(GM().Weeners(), c.after);
+    EXPECT_EQ(EncryptedPrefs::GetInt("prefs_weeners", 0), c.after);
   }
 }
 
