@@ -95,13 +95,22 @@ EMSCRIPTEN_KEEPALIVE int ufocat_ship_screen_rect(float* out) {
   engine::MeshCollider* collider = ufo ? ufo->mc.get() : nullptr;
   engine::Camera* cam = engine::Camera::main();
   if (!collider || !cam) return 0;
+  // The box's eight corners lie at different depths: each is projected.
   engine::Bounds b = collider->bounds();
-  engine::Vector3 low = cam->WorldToScreenPoint(b.min());
-  engine::Vector3 high = cam->WorldToScreenPoint(b.max());
-  out[0] = std::min(low.x, high.x);
-  out[1] = std::min(low.y, high.y);
-  out[2] = std::fabs(high.x - low.x);
-  out[3] = std::fabs(high.y - low.y);
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  for (int corner = 0; corner < 8; ++corner) {
+    engine::Vector3 c(corner & 1 ? b.max().x : b.min().x, corner & 2 ? b.max().y : b.min().y,
+                      corner & 4 ? b.max().z : b.min().z);
+    engine::Vector3 p = cam->WorldToScreenPoint(c);
+    x0 = std::min(x0, p.x);
+    y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x);
+    y1 = std::max(y1, p.y);
+  }
+  out[0] = x0;
+  out[1] = y0;
+  out[2] = x1 - x0;
+  out[3] = y1 - y0;
   out[4] = static_cast<float>(engine::Screen::width());
   out[5] = static_cast<float>(engine::Screen::height());
   return 1;
