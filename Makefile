@@ -79,7 +79,11 @@ web: web-icon-program
 test-web: web-icon-program
 	UFOCAT_PROGRAM=$(BUILD)/ufocat bash scripts/web-test.sh $(WEB_BUILD)
 
-.PHONY: web test-web web-icon-program
+# The browser version's figures: bytes and time to the menu on a slow link, Lighthouse's scores.
+measure-web: web
+	bash scripts/web-measure.sh $(WEB_BUILD)
+
+.PHONY: web test-web web-icon-program measure-web
 
 # Proof under load and faults (scripts/soak/proof.py): 2,000 headless games with advert faults in
 # the sanitizer build, 200 runs killed at random moments, and the resident memory of 500 games in
