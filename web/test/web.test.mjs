@@ -402,6 +402,46 @@ test('the service worker is active, and with the network off a reload reaches th
   }
 });
 
+test('a new build replaces the offline copy: its page at once, its cache on the next visit', async () => {
+  // The site copied, then changed as a new build changes it: the worker's build name, the page.
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ufocat-site-'));
+  fs.cpSync(SITE, dir, { recursive: true });
+  const site = await serve(dir);
+  const url = `http://127.0.0.1:${site.address().port}/`;
+  const ctx = await browser.newContext({ viewport: { width: 360, height: 640 } });
+  try {
+    const game = new Game(await ctx.newPage());
+    await game.open(url + ADS);
+    const [old] = await until('the offline copy', () => game.page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      return navigator.serviceWorker.controller ? caches.keys() : null;
+    }), 20000);
+    for (const name of fs.readdirSync(dir).filter((n) => /^(sw\.js|index\.html)/.test(n))) fs.rmSync(path.join(dir, name));
+    fs.writeFileSync(path.join(dir, 'sw.js'),
+      fs.readFileSync(path.join(SITE, 'sw.js'), 'utf8').replace(/var CACHE = 'ufocat-' \+ "(\w+)"/, 'var CACHE = \'ufocat-\' + "$1next"'));
+    fs.writeFileSync(path.join(dir, 'index.html'),
+      fs.readFileSync(path.join(SITE, 'index.html'), 'utf8').replace('<title>UFO Cat</title>', '<title>UFO Cat, next</title>'));
+    await game.open(url + ADS);
+    assert.equal(await game.page.title(), 'UFO Cat, next', 'the new page, while online');
+    // The new worker is looked for from a page of the site where the game does not run: under
+    // software drawing the game's frames hold the worker's update back here for long.
+    await game.page.goto(url + 'manifest.webmanifest');
+    const now = await until('the new cache alone', () => game.page.evaluate(async () => {
+      await (await navigator.serviceWorker.getRegistration()).update().catch(() => null);
+      const names = await caches.keys();
+      return names.length === 1 ? names : null;
+    }), 30000);
+    assert.equal(now[0], old + 'next');
+    await ctx.setOffline(true);
+    await game.open(url + ADS);
+    assert.equal(await game.page.title(), 'UFO Cat, next', 'the new page, offline');
+  } finally {
+    await ctx.close();
+    site.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
 // Phones, emulated: the canvas takes the whole screen, and the ship's limits are the screen's.
 const PHONES = [
   { width: 360, height: 640, dpr: 2 },
