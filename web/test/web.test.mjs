@@ -110,13 +110,13 @@ class Game {
       if (state === 'Play' && rect && !(seen && done(seen))) seen = rect;
       return (seen && done(seen)) || state === 'GameOver';
     };
-    for (let i = 1; i <= 10; ++i) {
-      const to = { x: x + (dx * i) / 10, y: y + (dy * i) / 10 };
+    // A few steps, looking at the ship after each: on a busy machine a frame may take long.
+    for (let i = 1; i <= 5; ++i) {
+      const to = { x: x + (dx * i) / 5, y: y + (dy * i) / 5 };
       if (touch) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [to] });
       else await this.page.mouse.move(to.x, to.y);
-      await this.page.waitForTimeout(30);
+      if (await look()) break;
     }
-    // Software drawing on a busy machine makes a few frames a second: give the game some.
     await until('the ship to follow', look, 8000).catch(() => null);
     if (touch) await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     else await this.page.mouse.up();
@@ -426,11 +426,11 @@ test('a new build replaces the offline copy: its page at once, its cache on the 
     // The new worker is looked for from a page of the site where the game does not run: under
     // software drawing the game's frames hold the worker's update back here for long.
     await game.page.goto(url + 'manifest.webmanifest');
-    const now = await until('the new cache alone', () => game.page.evaluate(async () => {
+    const now = await until('the new cache alone', () => game.page.evaluate(async (old) => {
       await (await navigator.serviceWorker.getRegistration()).update().catch(() => null);
       const names = await caches.keys();
-      return names.length === 1 ? names : null;
-    }), 30000);
+      return names.length === 1 && names[0] !== old ? names : null;
+    }, old), 30000);
     assert.equal(now[0], old + 'next');
     await ctx.setOffline(true);
     await game.open(url + ADS);
@@ -467,11 +467,12 @@ for (const phone of PHONES) {
     assert.deepEqual(page.backing, [Math.round(phone.width * phone.dpr), Math.round(phone.height * phone.dpr)]);
     for (const el of [page.html, page.body]) assert.deepEqual(el, { overscroll: 'none', touch: 'none' });
     assert.ok(page.turn, 'no "turn your phone" screen upright');
-    // The limits follow the screen's shape, not its pixels: the game is played at one pixel a
-    // CSS pixel, which software drawing keeps up with.
+    // The limits follow the screen's shape, not its pixels: the game is played 360 pixels wide,
+    // which software drawing keeps up with.
+    const playRatio = Math.min(1, 360 / phone.width);
     const cdp = await ctx.newCDPSession(game.page);
     await cdp.send('Emulation.setDeviceMetricsOverride', { width: phone.width, height: phone.height,
-      deviceScaleFactor: 1, mobile: true });
+      deviceScaleFactor: playRatio, mobile: true });
     await game.play();
     const { width } = phone;
     // Far right, then far left: the ship stops at the screen's edge, with no more than a little
@@ -479,7 +480,7 @@ for (const phone of PHONES) {
     const centre = (r) => (r.left + r.right) / 2;
     const right = await game.dragInPlay(0.5, 0.6, width, 0, (r) => r.right > width * 0.97);
     assert.ok(right, `the ship was seen in play (${game.states()})`);
-    assert.equal(right.screen.width, width, 'the game draws every pixel');
+    assert.equal(right.screen.width, Math.round(width * playRatio), 'the game draws every pixel');
     assert.ok(right.right > width * 0.97, `reaches the right edge: ${right.right} of ${width}`);
     assert.ok(centre(right) < width - (right.right - right.left) / 4, `stays on the screen: ${JSON.stringify(right)}`);
     const left = await game.dragInPlay(0.5, 0.6, -width, 0, (r) => r.left < width * 0.03);
