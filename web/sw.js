@@ -38,8 +38,9 @@ function page(request) {
     return caches.open(CACHE).then(function (cache) { return cache.match(PAGE); });
   };
   var answer = fetch(request);
+  // A server in trouble (5xx) is answered from the cache too; a page that is not there (4xx) is not.
   var network = answer.then(function (response) {
-    if (!response.ok) throw new Error('HTTP ' + response.status);
+    if (response.status >= 500) throw new Error('HTTP ' + response.status);
     return response;
   });
   var late = new Promise(function (resolve, reject) {
