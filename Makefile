@@ -77,16 +77,24 @@ fuzz: build-fuzz
 clean:
 	rm -rf build
 
-# The browser version: the page, its loader and the .wasm in build/web/site (scripts/web.sh).
+# The browser version: the page, its worker, manifest and icons and the program's files, with
+# their compressed copies, in build/web/site (scripts/web.sh). The desktop program draws the icons.
 WEB_BUILD ?= build/web
-web:
-	bash scripts/web.sh $(WEB_BUILD)
+web-icon-program: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target ufocat -j $(JOBS)
+
+web: web-icon-program
+	UFOCAT_PROGRAM=$(BUILD)/ufocat bash scripts/web.sh $(WEB_BUILD)
 
 # The page in headless Chromium through Playwright (scripts/web-test.sh).
-test-web:
-	bash scripts/web-test.sh $(WEB_BUILD)
+test-web: web-icon-program
+	UFOCAT_PROGRAM=$(BUILD)/ufocat bash scripts/web-test.sh $(WEB_BUILD)
 
-.PHONY: web test-web
+# The browser version's figures: bytes and time to the menu on a slow link, Lighthouse's scores.
+measure-web: web
+	bash scripts/web-measure.sh $(WEB_BUILD)
+
+.PHONY: web test-web web-icon-program measure-web
 
 # Proof under load and faults (scripts/soak/proof.py): 2,000 headless games with advert faults in
 # the sanitizer build, 200 runs killed at random moments, and the resident memory of 500 games in
