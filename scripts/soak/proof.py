@@ -743,6 +743,9 @@ STORE_LINES = {
     "salvage": ("could not be read",),
 }
 FAULT_CASES = ["disk-full", "journal", "lock", "salvage", "overflow"]
+# The game-over screen keeps replays in the data folder too: a full disk costs them one line of
+# their own in a launch, besides the store's.
+REPLAY_LINE = "The replay of this game could not be kept in "
 
 
 class Watch:
@@ -934,8 +937,11 @@ def fault_disk_full(args, rng, work):
         disk.fill()
         on_event, lifted = lift_after(2, disk.lift)
         rc, err, full = launch_watched(args, data, games_script(args, rng, 3), work, "full", on_event, disk.preexec())
-        check_launch(where, rc, err, full, failures, STORE_LINES["disk-full"])
-        store_lines = [l for l in full.errors if not allowed_error(l)]
+        check_launch(where, rc, err, full, failures, STORE_LINES["disk-full"] + (REPLAY_LINE,))
+        store_lines = [l for l in full.errors if not allowed_error(l) and not l.startswith(REPLAY_LINE)]
+        replay_lines = [l for l in full.errors if l.startswith(REPLAY_LINE)]
+        if len(replay_lines) > 1:
+            failures.append(where + ": %d lines for the replays that could not be kept" % len(replay_lines))
         if not store_lines:
             failures.append(where + ": no line said the store could not be written")
         if len(store_lines) > 1:
