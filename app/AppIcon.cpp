@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "app/IconTile.h"
-#include "engine/math/Camera.h"
-#include "engine/platform/Clock.h"
+#include "engine/runtime/Camera.h"
+#include "engine/base/Clock.h"
 #include "engine/platform/DesktopWindow.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Screen.h"
+#include "engine/base/Log.h"
+#include "engine/base/Screen.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Engine.h"

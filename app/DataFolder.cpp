@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "engine/platform/Files.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
 
 using namespace engine;

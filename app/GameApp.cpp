@@ -19,10 +19,11 @@
 #include "engine/ui/Button.h"
 #include "services/appservices/AppServices.h"
 #include "engine/platform/DesktopWindow.h"
-#include "engine/platform/Files.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Screen.h"
-#include "engine/platform/Trace.h"
+#include "engine/platform/PlatformDataDir.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/base/Screen.h"
+#include "engine/base/Trace.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Time.h"
 #include "engine/audio/AudioSystem.h"
@@ -33,7 +34,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/gameplay/Autoplay.h"
 #include "game/core/C.h"
-#include "game/core/GameManager.h"
+#include "game/manager/GameManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "services/ads/MobileAds.h"
 #include "services/ads/SandboxAds.h"
@@ -76,7 +77,7 @@ bool GameApp::Start(std::string& error) {
   // plays from a store made from its file: it neither locks nor writes the player's folder.
   const bool replaying = !options_.replayFile.empty();
   const bool lasting = !replaying && (!options_.headless || !options_.dataDir.empty());
-  std::string dataDir = !lasting ? "" : options_.dataDir.empty() ? PlayerPrefs::PlatformDataDir() : options_.dataDir;
+  std::string dataDir = !lasting ? "" : options_.dataDir.empty() ? PlatformDataDir() : options_.dataDir;
   if (!dataDir.empty()) {
     DataFolder::Outcome folder = dataFolder_.Open(dataDir, error);
     if (folder == DataFolder::Outcome::InUse) {
@@ -189,7 +190,7 @@ bool GameApp::Start(std::string& error) {
 
 std::string GameApp::ReplayPath() const {
   if (options_.replayFile != "best") return options_.replayFile;
-  std::string dir = options_.dataDir.empty() ? PlayerPrefs::PlatformDataDir() : options_.dataDir;
+  std::string dir = options_.dataDir.empty() ? PlatformDataDir() : options_.dataDir;
   return dir.empty() ? std::string() : ReplayKeeper::BestFileIn(dir);
 }
 

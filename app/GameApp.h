@@ -9,7 +9,7 @@
 #include "app/DataFolder.h"
 #include "app/Replay.h"
 #include "app/ScriptRunner.h"
-#include "engine/platform/Clock.h"
+#include "engine/base/Clock.h"
 #include "engine/runtime/Engine.h"
 
 namespace engine {

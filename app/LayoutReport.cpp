@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/math/Camera.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Screen.h"
+#include "engine/runtime/Camera.h"
+#include "engine/base/Log.h"
+#include "engine/base/Screen.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"

@@ -10,11 +10,11 @@
 #include "app/ReplayFiles.h"
 #include "app/ReplayReader.h"
 #include "app/ReplayRecorder.h"
-#include "engine/platform/Files.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
-#include "game/core/GameManager.h"
+#include "game/manager/GameManager.h"
 #include "game/gameplay/PlayManager.h"
 
 namespace fs = std::filesystem;

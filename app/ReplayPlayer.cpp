@@ -2,8 +2,8 @@
 
 #include "app/ReplayButtons.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Screen.h"
+#include "engine/base/Log.h"
+#include "engine/base/Screen.h"
 
 using namespace engine;
 

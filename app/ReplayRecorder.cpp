@@ -1,8 +1,8 @@
 #include "app/ReplayRecorder.h"
 
 #include "app/ReplayButtons.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Screen.h"
+#include "engine/base/Log.h"
+#include "engine/base/Screen.h"
 
 using namespace engine;
 

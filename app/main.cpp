@@ -5,7 +5,7 @@
 #include "app/AppIcon.h"
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 int main(int argc, char** argv) {
   // A closed pipe under --trace - is a write error the trace reports, not a silent end.

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/GameApp.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/SceneManager.h"
-#include "game/core/GameManager.h"
+#include "game/manager/GameManager.h"
 #include "game/gameplay/Autoplay.h"
 #include "game/gameplay/CustomGravity.h"
 #include "game/gameplay/FollowUV.h"

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/math/Camera.h"
-#include "engine/math/Transform.h"
-#include "engine/platform/Clock.h"
+#include "engine/runtime/Camera.h"
+#include "engine/runtime/Transform.h"
+#include "engine/base/Clock.h"
 #include "engine/platform/DesktopWindow.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Screen.h"
+#include "engine/base/Log.h"
+#include "engine/base/Screen.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/GameObject.h"

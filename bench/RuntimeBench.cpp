@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/platform/Clock.h"
+#include "engine/base/Clock.h"
 #include "engine/runtime/Behaviour.h"
 #include "engine/runtime/Engine.h"
 

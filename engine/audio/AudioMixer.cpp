@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Trace.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 
 namespace engine {
 

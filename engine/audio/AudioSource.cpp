@@ -7,7 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/platform/Trace.h"
+#include "engine/base/Trace.h"
 #include "engine/runtime/GameObject.h"
 
 namespace engine {

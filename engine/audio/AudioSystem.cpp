@@ -5,7 +5,7 @@
 
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/OpenALAudioBackend.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Application.h"
 
 namespace engine {

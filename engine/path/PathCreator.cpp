@@ -1,6 +1,6 @@
 #include "engine/path/PathCreator.h"
 
-#include "engine/math/Transform.h"
+#include "engine/runtime/Transform.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/math/Transform.h"
-#include "engine/platform/Log.h"
+#include "engine/runtime/Transform.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/math/Transform.h"
+#include "engine/runtime/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/GameObject.h"

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "engine/physics/BulletBody.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Behaviour.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/World.h"

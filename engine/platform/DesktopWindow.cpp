@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/input/Input.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Screen.h"
+#include "engine/base/Log.h"
+#include "engine/base/Screen.h"
 
 namespace engine {
 

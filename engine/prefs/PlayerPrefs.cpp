@@ -1,10 +1,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 
-#include <SDL_filesystem.h>
-#include <SDL_stdinc.h>
-
-#include "engine/platform/Log.h"
-#include "engine/platform/Trace.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 #include "engine/prefs/MemoryPrefsBackend.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
 
@@ -46,16 +43,7 @@ void PlayerPrefs::SetBackend(std::unique_ptr<PrefsBackend> backend) {
 
 PrefsBackend& PlayerPrefs::Backend() { return *Slot(); }
 
-std::string PlayerPrefs::PlatformDataDir() {
-  char* path = SDL_GetPrefPath("", "ufocat");
-  if (!path) return {};
-  std::string dir(path);
-  SDL_free(path);
-  return dir;
-}
-
-bool PlayerPrefs::OpenDefault(const std::string& dataDir) {
-  std::string dir = dataDir.empty() ? PlatformDataDir() : dataDir;
+bool PlayerPrefs::OpenDefault(const std::string& dir) {
   if (dir.empty()) {
     Log::Error("No folder for the preference store; the game keeps its preferences in memory only");
     return false;

@@ -16,12 +16,9 @@ class PlayerPrefs {
   static void SetBackend(std::unique_ptr<PrefsBackend> backend);
   static PrefsBackend& Backend();
 
-  // Installs the SQLite store in `dataDir`, or in the platform's folder for the game when
-  // `dataDir` is empty. Returns false, with an error line, when no folder is at hand; the store
-  // then stays in memory.
-  static bool OpenDefault(const std::string& dataDir = "");
-  // The platform's own folder for the game's files (with a trailing slash), or empty.
-  static std::string PlatformDataDir();
+  // Installs the SQLite store in `dataDir`. Returns false, with an error line, when no folder is
+  // given; the store then stays in memory.
+  static bool OpenDefault(const std::string& dataDir);
 
   static void SetInt(const std::string& key, int value);
   static void SetFloat(const std::string& key, float value);

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/platform/Files.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 namespace fs = std::filesystem;

@@ -12,11 +12,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/math/Camera.h"
-#include "engine/math/Transform.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Screen.h"
-#include "engine/platform/Trace.h"
+#include "engine/runtime/Camera.h"
+#include "engine/runtime/Transform.h"
+#include "engine/base/Log.h"
+#include "engine/base/Screen.h"
+#include "engine/base/Trace.h"
 #include "engine/render/GpuTrash.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

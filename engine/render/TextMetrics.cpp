@@ -10,8 +10,8 @@
 #define UFOCAT_TEXT_METRICS_TTF 1
 #endif
 
-#include "engine/math/Camera.h"
-#include "engine/platform/Screen.h"
+#include "engine/runtime/Camera.h"
+#include "engine/base/Screen.h"
 #include "engine/render/TextCache.h"
 #include "engine/runtime/GameObject.h"
 

@@ -1,6 +1,6 @@
 #include "engine/runtime/Application.h"
 
-#include "engine/platform/Trace.h"
+#include "engine/base/Trace.h"
 #include "engine/runtime/Time.h"
 
 namespace engine {

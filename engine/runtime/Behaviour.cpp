@@ -1,6 +1,6 @@
 #include "engine/runtime/Behaviour.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Scheduler.h"
 
 namespace engine {

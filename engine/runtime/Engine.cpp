@@ -4,10 +4,10 @@
 
 #include "engine/input/Input.h"
 #include "engine/runtime/Application.h"
-#include "engine/platform/Clock.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Guarded.h"
-#include "engine/platform/Trace.h"
+#include "engine/base/Trace.h"
 #include "engine/runtime/MainThreadQueue.h"
 #include "engine/runtime/Time.h"
 

@@ -100,7 +100,7 @@ T* Component::GetComponent() const {
 
 }  // namespace engine
 
-#include "engine/math/Transform.h"
+#include "engine/runtime/Transform.h"
 
 namespace engine {
 template <class T>

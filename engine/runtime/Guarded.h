@@ -3,7 +3,7 @@
 // that step only: the frame, and the game, go on.
 #include <exception>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

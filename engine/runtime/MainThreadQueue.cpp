@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Time.h"
 
 namespace engine {

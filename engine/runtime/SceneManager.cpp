@@ -2,8 +2,8 @@
 
 #include <cassert>
 
-#include "engine/platform/Log.h"
-#include "engine/platform/Trace.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 

@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Time.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/platform/Clock.h"
-#include "engine/platform/Trace.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Trace.h"
 
 namespace engine {
 
@@ -32,6 +32,7 @@ void Time::SetApplicationPaused(bool paused) {
 
 void Time::Reset(const Clock* clock) {
   clock_ = clock;
+  Trace::SetStampSource([] { return Trace::Stamp{timeAsDouble(), realtimeAsDouble(), frameCount()}; });
   appPaused_ = false;
   pauseStart_ = pausedTotal_ = 0.0;
   lastReal_ = clock ? clock->Now() : 0.0;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Guarded.h"
 #include "engine/runtime/Behaviour.h"
 #include "engine/runtime/Scheduler.h"

@@ -1,7 +1,7 @@
 #include "engine/ui/Button.h"
 
-#include "engine/platform/Log.h"
-#include "engine/platform/Trace.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/input/Input.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Screen.h"
+#include "engine/base/Log.h"
+#include "engine/base/Screen.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/GameObject.h"

@@ -1,6 +1,6 @@
 #include "engine/ui/Text.h"
 
-#include "engine/platform/Trace.h"
+#include "engine/base/Trace.h"
 #include "engine/runtime/GameObject.h"
 
 namespace engine {

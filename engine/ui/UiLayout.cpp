@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/platform/Screen.h"
+#include "engine/base/Screen.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"

@@ -1,7 +1,7 @@
 #include "game/ads/BannerAd.h"
 
-#include "engine/platform/Log.h"
-#include "game/ads/AdsWanted.h"
+#include "engine/base/Log.h"
+#include "game/core/AdsWanted.h"
 #include "game/core/C.h"
 
 BannerAd& BannerAd::RequestBanner(bool show) {

@@ -1,10 +1,10 @@
 #include "game/ads/BannerSafeArea.h"
 
-#include "engine/platform/Screen.h"
+#include "engine/base/Screen.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/ads/AdsWanted.h"
+#include "game/core/AdsWanted.h"
 #include "services/ads/AdOverlay.h"
 
 using namespace engine;

@@ -1,6 +1,6 @@
 #include "game/ads/RewardedAd.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "game/core/C.h"
 
 RewardedAd& RewardedAd::SetupARewardedAd() {

@@ -10,7 +10,7 @@
 #include "game/assets/CatPose.h"
 #include "game/assets/Paint.h"
 #include "game/assets/VisualPart.h"
-#include "game/gameplay/Cat.h"
+#include "game/core/CatGestures.h"
 
 using namespace engine;
 
@@ -125,14 +125,12 @@ void CatVisuals::Add(GameObject& cat) {
   pose->armLeft = &armL;
   pose->armRight = &armR;
 
-  Animator* animator = nullptr;
-  if (Cat* c = cat.GetComponent<Cat>()) animator = c->animator.get();
-  if (!animator) animator = cat.GetComponent<Animator>();
+  Animator* animator = cat.GetComponent<Animator>();
   if (!animator) animator = cat.AddComponent<Animator>();
   pose->animator = animator;
   bool any = false;
-  for (const char* name : Cat::kStateNames) any = any || animator->HasState(name);
+  for (const char* name : kCatGestures) any = any || animator->HasState(name);
   if (!any) {
-    for (const char* name : Cat::kStateNames) animator->AddState(name, CatPose::GestureLength(name));
+    for (const char* name : kCatGestures) animator->AddState(name, CatPose::GestureLength(name));
   }
 }

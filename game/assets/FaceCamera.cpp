@@ -1,7 +1,7 @@
 #include "game/assets/FaceCamera.h"
 
-#include "engine/math/Camera.h"
-#include "engine/math/Transform.h"
+#include "engine/runtime/Camera.h"
+#include "engine/runtime/Transform.h"
 
 using namespace engine;
 

@@ -6,7 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/math/Transform.h"
+#include "engine/runtime/Transform.h"
 #include "engine/render/MeshBuilder.h"
 #include "game/assets/CatVisuals.h"
 #include "game/assets/FaceCamera.h"

@@ -9,6 +9,7 @@ class GameObject;
 class ShopVisuals {
  public:
   // `display` is a screen element under the canvas (the object named after the model). Its
-  // rect frames the ship; the cat in it plays its idle gestures.
-  static void AddModel(engine::GameObject& display, BuyableId id);
+  // rect frames the ship. Returns the cat, whose animator holds its gestures: the scene makes it
+  // play them.
+  static engine::GameObject& AddModel(engine::GameObject& display, BuyableId id);
 };

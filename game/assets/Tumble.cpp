@@ -1,6 +1,6 @@
 #include "game/assets/Tumble.h"
 
-#include "engine/math/Transform.h"
+#include "engine/runtime/Transform.h"
 #include "engine/runtime/Time.h"
 
 using namespace engine;

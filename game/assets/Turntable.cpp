@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/math/Transform.h"
+#include "engine/runtime/Transform.h"
 #include "engine/runtime/Time.h"
 
 using namespace engine;

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "engine/platform/Log.h"
-#include "engine/platform/Trace.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 #include "game/audio/SoundError.h"
 
 using namespace engine;

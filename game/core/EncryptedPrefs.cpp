@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "BuildConfig.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Random.h"
 #include "game/core/PrefsCrypto.h"

@@ -1,6 +1,6 @@
 #include "game/core/GamePreferences.h"
 
-#include "engine/platform/Screen.h"
+#include "engine/base/Screen.h"
 #include "game/core/RecordJson.h"
 
 using namespace RecordJson;

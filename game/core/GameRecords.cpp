@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "game/core/C.h"
 #include "game/core/EncryptedPrefs.h"
 

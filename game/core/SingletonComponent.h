@@ -1,7 +1,7 @@
 #pragma once
 // One instance per scene: found among the loaded scenes' active objects, or made on a hidden
 // object when there is none, so Instance() is never absent.
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Behaviour.h"
 #include "engine/runtime/World.h"
 #include "game/core/TypeName.h"

@@ -1,6 +1,6 @@
 #pragma once
 // A global value that is read and written like a plain one, and traced at every change.
-#include "engine/platform/Trace.h"
+#include "engine/base/Trace.h"
 
 template <class E, const char* (*NameOf)(E)>
 class TracedState {

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "engine/input/Input.h"
-#include "engine/math/Camera.h"
+#include "engine/runtime/Camera.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/World.h"
 #include "game/core/C.h"
-#include "game/core/GameManager.h"
+#include "game/manager/GameManager.h"
 #include "game/gameplay/CustomGravity.h"
 #include "game/gameplay/PlayManager.h"
 #include "game/gameplay/Ufo.h"

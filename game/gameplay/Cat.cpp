@@ -1,16 +1,10 @@
 #include "game/gameplay/Cat.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Random.h"
 #include "game/gameplay/Ufo.h"
 
 using namespace engine;
-
-const char* const Cat::kStateNames[12] = {
-    "CatEyesLeftToRight", "CatEyesToTopRight", "CatEyesToTopLeft",  "CatWiredEyes1",
-    "CatRollEyes",        "CatSquintEyes",     "CatEyeStare",       "CatHandsTogether",
-    "CatScratch",         "CatScratchBothArms", "CatWave",          "CatPresentingHand",
-};
 
 void Cat::PlayState(const char* state) {
   if (Animator* a = animator.get()) a->Play(state);

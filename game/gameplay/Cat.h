@@ -9,6 +9,7 @@
 #include "engine/runtime/Ref.h"
 #include "engine/runtime/Task.h"
 #include "engine/ui/Animator.h"
+#include "game/core/CatGestures.h"
 
 class Cat : public engine::Behaviour {
  public:
@@ -45,7 +46,7 @@ class Cat : public engine::Behaviour {
   void OnDisable() override;
 
   // The states the gestures play, in the order of the calls above.
-  static const char* const kStateNames[12];
+  static constexpr const auto& kStateNames = kCatGestures;
 
  private:
   void PlayState(const char* state);

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "engine/math/Camera.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Screen.h"
+#include "engine/runtime/Camera.h"
+#include "engine/base/Log.h"
+#include "engine/base/Screen.h"
 #include "engine/ui/RectTransform.h"
 
 using namespace engine;

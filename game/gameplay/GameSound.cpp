@@ -3,9 +3,9 @@
 #include <exception>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "game/audio/Sound.h"
-#include "game/core/GameManager.h"
+#include "game/manager/GameManager.h"
 
 namespace GameSound {
 namespace {

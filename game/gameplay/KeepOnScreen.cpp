@@ -4,8 +4,8 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/math/Camera.h"
-#include "engine/platform/Screen.h"
+#include "engine/runtime/Camera.h"
+#include "engine/base/Screen.h"
 #include "engine/render/TextMetrics.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/ui/Canvas.h"

@@ -1,8 +1,8 @@
 #include "game/gameplay/PauseKeys.h"
 
 #include "engine/input/Input.h"
-#include "engine/platform/Screen.h"
-#include "game/core/GameManager.h"
+#include "engine/base/Screen.h"
+#include "game/manager/GameManager.h"
 #include "game/gameplay/PlayManager.h"
 #include "game/ads/AdvertOnScreen.h"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Time.h"
 #include "game/ads/BannerAd.h"
@@ -13,7 +13,7 @@
 #include "game/ads/RewardedAd.h"
 #include "game/core/C.h"
 #include "game/core/EncryptedPrefs.h"
-#include "game/core/GameManager.h"
+#include "game/manager/GameManager.h"
 #include "game/core/ReleaseManager.h"
 #include "game/core/SceneLoading.h"
 #include "game/core/WeenersBalance.h"

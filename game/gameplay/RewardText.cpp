@@ -1,6 +1,6 @@
 #include "game/gameplay/RewardText.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/World.h"
 #include "engine/runtime/Random.h"
 

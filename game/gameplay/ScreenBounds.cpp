@@ -1,8 +1,8 @@
 #include "game/gameplay/ScreenBounds.h"
 
-#include "engine/math/Camera.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Screen.h"
+#include "engine/runtime/Camera.h"
+#include "engine/base/Log.h"
+#include "engine/base/Screen.h"
 
 using namespace engine;
 

@@ -1,6 +1,6 @@
 #include "game/gameplay/ScrollUV.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Time.h"

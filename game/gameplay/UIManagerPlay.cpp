@@ -1,7 +1,7 @@
 #include "game/gameplay/UIManagerPlay.h"
 
 #include "game/ads/BannerAd.h"
-#include "game/core/GameManager.h"
+#include "game/manager/GameManager.h"
 
 using namespace engine;
 

@@ -1,11 +1,11 @@
 #include "game/menus/MainMenuManager.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/WhileAlive.h"
 #include "game/ads/BannerAd.h"
 #include "game/ads/RewardedAd.h"
 #include "game/core/C.h"
-#include "game/core/GameManager.h"
+#include "game/manager/GameManager.h"
 #include "game/core/SceneLoading.h"
 #include "game/core/Statistic.h"
 #include "game/menus/UIManagerMainMenu.h"

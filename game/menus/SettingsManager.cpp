@@ -4,11 +4,11 @@
 
 #include "BuildConfig.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "game/audio/Sound.h"
 #include "game/ads/AdvertOnScreen.h"
 #include "game/core/C.h"
-#include "game/core/GameManager.h"
+#include "game/manager/GameManager.h"
 #include "game/core/SceneLoading.h"
 #include "game/menus/PercentageText.h"
 #include "game/menus/UIManagerSettings.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/math/Camera.h"
+#include "engine/runtime/Camera.h"
 #include "engine/path/PathCreator.h"
 #include "engine/physics/Collider.h"
 #include "engine/runtime/GameObject.h"

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/math/Camera.h"
+#include "engine/runtime/Camera.h"
 #include "engine/runtime/GameObject.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -15,6 +16,7 @@
 #include "game/ads/BannerSafeArea.h"
 #include "game/assets/ShopVisuals.h"
 #include "game/core/BuyableId.h"
+#include "game/gameplay/Cat.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/menus/SettingsManager.h"
 #include "game/menus/UIManagerMainMenu.h"
@@ -264,7 +266,8 @@ void BuildBuyables() {
     Place(display, centre, Vector2(600.0f, 600.0f), Vector2(0.0f, 40.0f));
     GameObject* model = Child(display, id);
     RectTransform::Of(*model).Stretch();
-    ShopVisuals::AddModel(*model, page.id);
+    GameObject& cat = ShopVisuals::AddModel(*model, page.id);
+    cat.AddComponent<Cat>()->animator = cat.GetComponent<Animator>();
     display->SetActive(false);
 
     // Wide enough for its longest label, "not enough weener", on one line.

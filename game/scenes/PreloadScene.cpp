@@ -3,7 +3,7 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/ui/Image.h"
 #include "game/audio/SoundSetup.h"
-#include "game/core/GameManager.h"
+#include "game/manager/GameManager.h"
 #include "game/core/MyNote.h"
 #include "game/core/Preload.h"
 #include "game/scenes/GameTemplates.h"

@@ -6,13 +6,13 @@
 #include <limits>
 
 #include "engine/input/Input.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/WhileAlive.h"
 #include "game/ads/RewardedAd.h"
 #include "game/ads/AdvertOnScreen.h"
 #include "game/core/C.h"
 #include "game/core/EncryptedPrefs.h"
-#include "game/core/GameManager.h"
+#include "game/manager/GameManager.h"
 #include "game/core/GameRecords.h"
 #include "game/core/ReleaseManager.h"
 #include "game/core/SceneLoading.h"

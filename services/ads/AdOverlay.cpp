@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/platform/Screen.h"
+#include "engine/base/Screen.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/MainThreadQueue.h"
 #include "engine/runtime/Time.h"

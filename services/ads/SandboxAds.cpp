@@ -7,14 +7,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/platform/Log.h"
-#include "engine/platform/Trace.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 #include "engine/runtime/MainThreadQueue.h"
 #include "services/ads/MobileAds.h"
 #include "services/ads/SandboxBannerView.h"
 #include "services/ads/SandboxInterstitialAd.h"
 #include "services/ads/SandboxRewardedAd.h"
-#include "services/ads/SettingsText.h"
+#include "services/settings/SettingsText.h"
 #include "services/appservices/AppServices.h"
 
 namespace services {

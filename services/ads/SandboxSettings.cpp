@@ -1,6 +1,6 @@
 #include "services/ads/SandboxSettings.h"
 
-#include "services/ads/SettingsText.h"
+#include "services/settings/SettingsText.h"
 
 namespace services {
 

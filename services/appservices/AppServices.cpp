@@ -10,7 +10,7 @@
 
 #include "engine/runtime/MainThreadQueue.h"
 #include "engine/runtime/Time.h"
-#include "services/ads/SettingsText.h"
+#include "services/settings/SettingsText.h"
 
 namespace services {
 

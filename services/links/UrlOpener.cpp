@@ -3,8 +3,8 @@
 #include <cctype>
 
 #include "engine/platform/DesktopWindow.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Trace.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 
 namespace services {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Clock.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Behaviour.h"
 #include "engine/runtime/Engine.h"
 

@@ -1,7 +1,7 @@
 #include "engine/input/Input.h"
-#include "engine/platform/Screen.h"
+#include "engine/base/Screen.h"
 #include "engine/runtime/Time.h"
-#include "game/core/GameManager.h"
+#include "game/manager/GameManager.h"
 #include "tests/scenario/ScenarioFixture.h"
 
 using engine::Input;

@@ -10,8 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameApp.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Trace.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 
 class ScenarioFixture : public ::testing::Test {
  protected:

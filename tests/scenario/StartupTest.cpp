@@ -1,5 +1,5 @@
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/core/GameManager.h"
+#include "game/manager/GameManager.h"
 #include "game/scenes/PreloadScene.h"
 #include "tests/scenario/ScenarioFixture.h"
 

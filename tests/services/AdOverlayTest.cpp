@@ -1,4 +1,4 @@
-#include "engine/platform/Screen.h"
+#include "engine/base/Screen.h"
 #include "tests/services/SandboxFixture.h"
 
 using namespace services;

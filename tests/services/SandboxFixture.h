@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Clock.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Trace.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 #include "engine/runtime/MainThreadQueue.h"
 #include "engine/runtime/Time.h"
 #include "services/ads/MobileAds.h"

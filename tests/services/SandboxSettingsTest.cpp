@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "services/ads/SettingsText.h"
+#include "services/settings/SettingsText.h"
 #include "services/appservices/AppServices.h"
 #include "tests/services/SandboxFixture.h"
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/TextCache.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION

@@ -14,8 +14,8 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/DesktopWindow.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Screen.h"
+#include "engine/base/Log.h"
+#include "engine/base/Screen.h"
 
 namespace engine {
 namespace {

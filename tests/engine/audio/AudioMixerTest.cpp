@@ -7,7 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/platform/Trace.h"
+#include "engine/base/Trace.h"
 #include "tests/engine/EngineFixture.h"
 
 using namespace engine;

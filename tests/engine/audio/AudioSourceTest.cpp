@@ -4,7 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/platform/Trace.h"
+#include "engine/base/Trace.h"
 #include "engine/runtime/World.h"
 #include "tests/engine/EngineFixture.h"
 

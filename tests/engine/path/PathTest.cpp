@@ -2,7 +2,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/math/Transform.h"
+#include "engine/runtime/Transform.h"
 #include "engine/path/PathCreator.h"
 #include "engine/path/VertexPath.h"
 #include "tests/engine/EngineFixture.h"

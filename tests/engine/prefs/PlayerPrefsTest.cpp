@@ -5,8 +5,8 @@
 #include <limits>
 #include <memory>
 
-#include "engine/platform/Log.h"
-#include "engine/platform/Trace.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 #include "engine/prefs/MemoryPrefsBackend.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
@@ -108,10 +108,4 @@ TEST(PlayerPrefs, OpenDefaultInstallsTheStoreInTheGivenFolder) {
   ASSERT_NE(sqlite, nullptr);
   EXPECT_EQ(sqlite->FilePath(), dir + "/prefs.sqlite3");
   PlayerPrefs::SetBackend(nullptr);
-}
-
-TEST(PlayerPrefs, PlatformFolderIsTheGamesOwnUnderTheUsersData) {
-  TempFolder home;
-  setenv("XDG_DATA_HOME", home.path().c_str(), 1);
-  EXPECT_EQ(PlayerPrefs::PlatformDataDir(), home.path() + "/ufocat/");
 }

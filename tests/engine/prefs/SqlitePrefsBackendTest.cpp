@@ -10,8 +10,8 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/platform/Log.h"
-#include "engine/platform/Trace.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
 #include "tests/engine/prefs/SqlitePrefsFixture.h"

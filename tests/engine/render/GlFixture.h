@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/math/Camera.h"
+#include "engine/runtime/Camera.h"
 #include "engine/platform/DesktopWindow.h"
-#include "engine/platform/Screen.h"
+#include "engine/base/Screen.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/GameObject.h"
 #include "tests/engine/EngineFixture.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/math/Transform.h"
+#include "engine/runtime/Transform.h"
 #include "engine/runtime/Time.h"
 #include "tests/engine/EngineFixture.h"
 

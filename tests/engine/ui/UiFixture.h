@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/input/Input.h"
-#include "engine/platform/Screen.h"
+#include "engine/base/Screen.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"

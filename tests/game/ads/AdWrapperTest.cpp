@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Clock.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Trace.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 #include "engine/runtime/Engine.h"
 #include "game/ads/BannerAd.h"
 #include "game/ads/InterstitalAd.h"
 #include "game/ads/RewardedAd.h"
-#include "game/core/GameManager.h"
+#include "game/manager/GameManager.h"
 #include "game/core/ReleaseManager.h"
 #include "services/ads/MobileAds.h"
 #include "services/ads/SandboxAds.h"

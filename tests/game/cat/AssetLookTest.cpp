@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/math/Transform.h"
+#include "engine/runtime/Transform.h"
 #include "game/assets/ShipVisuals.h"
 #include "tests/engine/render/GlFixture.h"
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/math/Transform.h"
+#include "engine/runtime/Transform.h"
 #include "game/assets/CatVisuals.h"
 #include "game/gameplay/Cat.h"
 #include "tests/engine/EngineFixture.h"

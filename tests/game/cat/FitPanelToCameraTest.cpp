@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "engine/math/Camera.h"
-#include "engine/platform/Screen.h"
+#include "engine/runtime/Camera.h"
+#include "engine/base/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/engine/EngineFixture.h"
 

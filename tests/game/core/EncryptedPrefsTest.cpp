@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "BuildConfig.h"
-#include "engine/platform/Trace.h"
+#include "engine/base/Trace.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/core/EncryptedPrefs.h"
 #include "game/core/PrefsCrypto.h"

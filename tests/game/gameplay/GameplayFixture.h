@@ -2,13 +2,13 @@
 // A headless engine with physics and a camera at the origin looking along +z, as in the play
 // scene, for the gameplay components one at a time.
 #include "engine/input/Input.h"
-#include "engine/math/Camera.h"
+#include "engine/runtime/Camera.h"
 #include "engine/path/PathCreator.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/Screen.h"
+#include "engine/base/Screen.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
-#include "game/core/GameManager.h"
+#include "game/manager/GameManager.h"
 #include "game/gameplay/ScreenBounds.h"
 #include "tests/engine/EngineFixture.h"
 

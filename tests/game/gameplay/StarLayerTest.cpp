@@ -1,4 +1,4 @@
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/gameplay/FollowUV.h"
 #include "game/gameplay/ScrollUV.h"

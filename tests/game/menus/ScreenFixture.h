@@ -13,10 +13,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/input/Input.h"
-#include "engine/platform/Clock.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Screen.h"
-#include "engine/platform/Trace.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Screen.h"
+#include "engine/base/Trace.h"
 #include "engine/prefs/MemoryPrefsBackend.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Engine.h"
@@ -30,7 +30,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/ads/RewardedAd.h"
-#include "game/core/GameManager.h"
+#include "game/manager/GameManager.h"
 #include "game/core/ReleaseManager.h"
 #include "game/scenes/SceneConfig.h"
 #include "services/ads/MobileAds.h"

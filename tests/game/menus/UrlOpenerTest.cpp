@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/Log.h"
-#include "engine/platform/Trace.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 #include "services/links/UrlOpener.h"
 
 using services::UrlOpener;

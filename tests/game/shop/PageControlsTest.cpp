@@ -1,6 +1,6 @@
 // The shop's page markers and arrows follow the page on show, whether it turned by an arrow or
 // by a drag: one marker a page with the current one lit, and no arrow that leads nowhere.
-#include "engine/platform/Screen.h"
+#include "engine/base/Screen.h"
 #include "game/shop/PageSwiper.h"
 #include "tests/game/menus/ScreenFixture.h"
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/platform/Clock.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Engine.h"
-#include "game/core/GameManager.h"
+#include "game/manager/GameManager.h"
 
 using namespace engine;
 

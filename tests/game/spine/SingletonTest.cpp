@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/platform/Clock.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
 #include "game/core/PersistentSingletonComponent.h"
 #include "game/core/SingletonComponent.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameManager.h"
+#include "game/manager/GameManager.h"
 #include "game/core/ReleaseManager.h"
 #include "game/gameplay/Autoplay.h"
 #include "game/gameplay/PlayManager.h"

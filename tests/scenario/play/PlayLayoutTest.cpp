@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <set>
 
-#include "engine/math/Camera.h"
-#include "engine/platform/Screen.h"
+#include "engine/runtime/Camera.h"
+#include "engine/base/Screen.h"
 #include "engine/runtime/World.h"
 #include "game/gameplay/CustomGravity.h"
 #include "game/gameplay/RewardText.h"

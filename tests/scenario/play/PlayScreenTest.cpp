@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/math/Camera.h"
-#include "engine/platform/Screen.h"
+#include "engine/runtime/Camera.h"
+#include "engine/base/Screen.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"

@@ -10,7 +10,7 @@
 #include "app/ReplayButtons.h"
 #include "app/ReplayPlayer.h"
 #include "app/ReplayRecorder.h"
-#include "engine/platform/Screen.h"
+#include "engine/base/Screen.h"
 
 namespace {
 using engine::Input;

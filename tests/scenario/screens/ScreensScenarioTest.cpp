@@ -6,7 +6,7 @@
 
 #include "game/core/Buyable.h"
 #include "game/core/EncryptedPrefs.h"
-#include "game/core/GameManager.h"
+#include "game/manager/GameManager.h"
 #include "game/core/Statistic.h"
 #include "tests/scenario/ScenarioFixture.h"
 

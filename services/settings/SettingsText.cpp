@@ -1,4 +1,4 @@
-#include "services/ads/SettingsText.h"
+#include "services/settings/SettingsText.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,10 +1,10 @@
-#include "engine/math/Camera.h"
+#include "engine/runtime/Camera.h"
 
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/platform/Screen.h"
+#include "engine/base/Screen.h"
 #include "engine/runtime/World.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/math/Transform.h"
+#include "engine/runtime/Transform.h"
 
 #include <algorithm>
 

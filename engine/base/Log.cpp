@@ -1,10 +1,10 @@
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 #include <cstdio>
 #include <mutex>
 #include <vector>
 
-#include "engine/platform/Trace.h"
+#include "engine/base/Trace.h"
 
 namespace engine {
 namespace {

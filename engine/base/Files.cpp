@@ -1,4 +1,4 @@
-#include "engine/platform/Files.h"
+#include "engine/base/Files.h"
 
 #include <sys/stat.h>
 

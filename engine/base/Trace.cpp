@@ -1,4 +1,4 @@
-#include "engine/platform/Trace.h"
+#include "engine/base/Trace.h"
 
 #include <charconv>
 #include <cerrno>
@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-
-#include "engine/runtime/Time.h"
 
 namespace engine {
 namespace {
@@ -107,15 +105,22 @@ void Trace::WriteLine(const std::string& line) {
   if (State().memory) State().lines.push_back(line);
 }
 
+namespace {
+Trace::StampSource stampSource = nullptr;
+}  // namespace
+
+void Trace::SetStampSource(StampSource source) { stampSource = source; }
+
 TraceEvent::TraceEvent(std::string_view ev) : active_(Trace::IsOpen()) {
   if (!active_) return;
+  Trace::Stamp stamp = stampSource ? stampSource() : Trace::Stamp{};
   line_.reserve(128);
   line_ += "{\"t\":";
-  line_ += FormatNumber(Time::timeAsDouble());
+  line_ += FormatNumber(stamp.t);
   line_ += ",\"rt\":";
-  line_ += FormatNumber(Time::realtimeAsDouble());
+  line_ += FormatNumber(stamp.rt);
   line_ += ",\"f\":";
-  line_ += std::to_string(Time::frameCount());
+  line_ += std::to_string(stamp.f);
   line_ += ",\"ev\":\"";
   line_ += Escape(ev);
   line_ += '"';

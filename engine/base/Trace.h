@@ -23,6 +23,15 @@ class Trace {
   static void ClearLines();
 
   static void WriteLine(const std::string& line);
+
+  // Where a line's "t", "rt" and "f" come from: the runtime's clock sets it, so the trace needs
+  // nothing above it. Without one, all three are 0.
+  struct Stamp {
+    double t = 0, rt = 0;
+    long long f = 0;
+  };
+  using StampSource = Stamp (*)();
+  static void SetStampSource(StampSource source);
 };
 
 // Builds one trace line: TraceEvent("text").Str("object", name).Str("text", text).Send();

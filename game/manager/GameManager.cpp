@@ -1,14 +1,19 @@
-#include "game/core/GameManager.h"
+#include "game/manager/GameManager.h"
 
-#include "engine/platform/Log.h"
-#include "engine/platform/Screen.h"
+#include "engine/base/Log.h"
+#include "engine/base/Screen.h"
 #include "game/ads/AdBuilder.h"
-#include "game/ads/AdsWanted.h"
+#include "game/core/AdsWanted.h"
 #include "game/core/GameRecords.h"
 #include "game/audio/Sound.h"
 #include "game/core/Statistic.h"
 #include "services/ads/MobileAds.h"
 #include "services/appservices/AppServices.h"
+
+namespace {
+// The advert wrappers read the player's wish for adverts from this manager's record.
+[[maybe_unused]] const bool watchingPreferences = (WatchPlayerPreferences(&GameManager::gamePreferences), true);
+}  // namespace
 
 using namespace engine;
 

@@ -1,3 +1,0 @@
-#pragma once
-// Banner and interstitial adverts appear only while the player and the build both want them.
-bool AdsWanted();
