@@ -7,6 +7,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Math.h"
 #include "engine/render/FrameTimes.h"
+#include "engine/render/ScreenDrawList.h"
 
 namespace engine {
 
@@ -25,6 +26,9 @@ class Renderer {
   // log line) where no GL context is current or the shaders do not build.
   static bool Install(Engine& engine);
   static bool installed();
+  // Where the screen elements' draw list comes from each frame (the screen elements' system sets
+  // it); without one only the world is drawn.
+  static void SetScreenSource(ScreenDrawSource source);
   // Frees the GL objects; call while the context still lives.
   static void Shutdown();
 
