@@ -68,7 +68,7 @@ bool GameApp::Init(std::string& error) {
     clock_ = std::make_unique<SteadyClock>();
     window_ = std::make_unique<DesktopWindow>();
     if (!window_->Open("ufocat", options_.screenWidth > 0 ? options_.screenWidth : 540,
-                       options_.screenHeight > 0 ? options_.screenHeight : 960, error)) {
+                       options_.screenHeight > 0 ? options_.screenHeight : 960, error, options_.vsync)) {
       return false;
     }
   }
@@ -117,7 +117,7 @@ void GameApp::InstallSubsystems() {
     }
     e.AddEndOfFrameHook([this] {
       window_->Swap();
-      window_->PaceFrame(60);
+      window_->PaceFrame(options_.maxFps);
     });
   }
   e.AddPlatformEventsHook([this] {

@@ -25,6 +25,7 @@
 #include "app/GameApp.h"
 #include "engine/math/Transform.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Behaviour.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/SceneManager.h"
@@ -191,6 +192,11 @@ int main(int argc, char** argv) {
   printf("first_frame_ms %.1f menu_ready_ms %.1f fps %.1f cpu_ms_per_frame %.2f peak_rss_mb %.1f%s\n", firstFrame,
          menuReady, counted / (elapsed / 1e3), cpu / counted, r.ru_maxrss / 1024.0, left ? " left_scene" : "");
   fflush(stdout);
+#ifdef UFOCAT_BENCH_PACING
+  Renderer::FrameCounts counts = Renderer::lastCounts();
+  fprintf(stderr, "meshes %d culled %d particles %d ui_quads %d draw_calls %d\n", counts.meshes, counts.culled,
+          counts.particles, counts.uiQuads, counts.drawCalls);
+#endif
   // The store is a throwaway; the rest goes with the process.
   std::string rm = std::string("rm -rf ") + dir;
   if (system(rm.c_str()) != 0) return 1;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -66,12 +68,13 @@ void DrawScene() {
   glCullFace(GL_BACK);
   if (gScreenSource && World::Exists()) gScreenSource(c.width, c.height, c.screen);
   else c.screen.Clear();
+  static const char* skip = getenv("UFOCAT_SKIP") ? getenv("UFOCAT_SKIP") : "";
   if (camera) {
-    bool depth = WorldPass::Draw(c, *camera, c.screen.screenRoots);
-    ParticlePass::Draw(c, *camera, depth);
+    bool depth = strstr(skip, "world") ? false : WorldPass::Draw(c, *camera, c.screen.screenRoots);
+    if (!strstr(skip, "particles")) ParticlePass::Draw(c, *camera, depth);
   }
   const int worldQuads = c.batch.quads;
-  UiPass::Draw(c);
+  if (!strstr(skip, "ui")) UiPass::Draw(c);
   glBindVertexArray(0);
   c.counts.uiQuads = c.batch.quads - worldQuads;
   c.counts.drawCalls += c.batch.drawCalls;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <cstdlib>
 #include <map>
 #include <utility>
 #include <vector>
@@ -112,7 +114,8 @@ void Draw(RenderContext& context, StarField& field, const Placement& place) {
   const Vector2 t1 = glm::max(place.offset + lo * place.scale, place.offset + hi * place.scale);
   const GlPrograms& programs = context.programs;
 
-  if (field.hasGlow()) {
+  static const char* skip = getenv("UFOCAT_SKIP") ? getenv("UFOCAT_SKIP") : "";
+  if (field.hasGlow() && !strstr(skip, "glow")) {
     const FieldGlowProgram& p = programs.fieldGlow;
     const Vector2 cells(static_cast<float>(field.glowColumns), static_cast<float>(field.glowRows));
     Vector2 base = glm::floor(t0 * cells);
@@ -136,7 +139,7 @@ void Draw(RenderContext& context, StarField& field, const Placement& place) {
     context.counts.drawCalls++;
   }
 
-  if (!field.stars.empty()) {
+  if (!field.stars.empty() && !strstr(skip, "stars")) {
     const FieldStarProgram& p = programs.fieldStars;
     // Lights a little past a tile's edge still show in the next one.
     const float margin = 0.02f;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <cstdlib>
 
 #include "engine/math/Camera.h"
 #include "engine/math/Transform.h"
@@ -137,7 +139,8 @@ bool DrawCollected(RenderContext& context, Collected& c, const Matrix4& vp, cons
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  for (const MeshDraw& d : c.fields) DrawField(context, d, vp);
+  static bool noFields = getenv("UFOCAT_SKIP") && strstr(getenv("UFOCAT_SKIP"), "fields");
+  if (!noFields) for (const MeshDraw& d : c.fields) DrawField(context, d, vp);
   if (c.opaque.empty() && c.transparent.empty()) return false;
 
   const GlPrograms& programs = context.programs;
@@ -205,10 +208,11 @@ bool DrawCollected(RenderContext& context, Collected& c, const Matrix4& vp, cons
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  for (const MeshDraw& d : c.opaque) draw(d);
+  static const char* skip = getenv("UFOCAT_SKIP") ? getenv("UFOCAT_SKIP") : "";
+  if (!strstr(skip, "opaque")) for (const MeshDraw& d : c.opaque) draw(d);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
-  for (const MeshDraw& d : c.transparent) draw(d);
+  if (!strstr(skip, "transparent")) for (const MeshDraw& d : c.transparent) draw(d);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);

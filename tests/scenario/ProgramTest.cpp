@@ -39,7 +39,8 @@ TEST(Program, HeadlessRunTracesTheFirstScenesAndState) {
 }
 
 TEST(Program, BadArgumentsExitWithTwo) {
-  for (const char* args : {"--bogus", "--seed", "--seed x", "--screen 12", "--frame-rate 0", "--max-seconds -1"}) {
+  for (const char* args : {"--bogus", "--seed", "--seed x", "--screen 12", "--frame-rate 0", "--max-seconds -1",
+                           "--vsync maybe", "--vsync", "--max-fps -1", "--max-fps 60x"}) {
     EXPECT_EQ(RunProgram(std::string("--headless ") + args).code, 2) << args;
   }
   EXPECT_EQ(RunProgram("--help").code, 0);
