@@ -136,6 +136,7 @@ uniform vec2 uLattice;
 uniform vec2 uBase;
 uniform float uRepeat;
 uniform vec4 uColor;
+uniform vec4 uUnder;
 uniform sampler2D uGlow;
 out vec4 vColor;
 void main() {
@@ -149,6 +150,9 @@ void main() {
     i = clamp(i, ivec2(0), n);
   }
   vColor = uColor * texelFetch(uGlow, i, 0);
+  // Over a known colour (the first thing drawn on the cleared frame) the blend is done here
+  // and the lattice is drawn without blending.
+  if (uUnder.a > 0.5) vColor = vec4(mix(uUnder.rgb, vColor.rgb, vColor.a), 1.0);
   gl_Position = uMatrix * vec4(uCorner + uEdgeU * uv.x + uEdgeV * uv.y, 1.0);
 }
 )";
@@ -159,7 +163,9 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-// Each instance is one copy of the picture (a tile), each star a quad of four corners.
+// Each instance is one copy of the picture (a tile), each star a quad of four corners. uPixels
+// is how many screen pixels one picture pixel covers; uLo and uHi bound the picture points on
+// screen, so lights of a tile copy that shows only in part cost nothing where they do not show.
 const char* kFieldStarVertex = R"(
 layout(location = 0) in vec2 aAt;
 layout(location = 1) in vec2 aCornerRadius;
@@ -175,58 +181,50 @@ uniform vec2 uPicture;
 uniform vec2 uTileBase;
 uniform float uColumns;
 uniform vec4 uColor;
-uniform vec2 uViewport;
+uniform float uPixels;
+uniform vec4 uRange;
 out vec2 vLocal;
 out vec4 vColor;
 out float vRadius;
-out float vFlare;
-vec4 Place(vec2 t) {
-  vec2 uv = (t - uOffset) / uScale;
-  return uMatrix * vec4(uCorner + uEdgeU * uv.x + uEdgeV * uv.y, 1.0);
-}
 void main() {
   float id = float(gl_InstanceID);
   float row = floor(id / uColumns);
-  vec2 tile = uTileBase + vec2(id - row * uColumns, row);
-  vec2 at = tile + aAt;
-  float radius = aCornerRadius.y;
-  vec2 corner = vec2(mod(aCornerRadius.x, 2.0), floor(aCornerRadius.x / 2.0)) * 2.0 - 1.0;
-  float reach = aReach.x;
-  // Lights smaller than a pixel are drawn a pixel wide and as much dimmer, so they do not
-  // flicker as they move between pixels.
-  vec4 c0 = Place(at);
-  vec4 c1 = Place(at + vec2(radius / uPicture.x, 0.0));
-  float pixels = length((c1.xy / c1.w - c0.xy / c0.w) * uViewport * 0.5);
-  float grow = pixels > 0.0 ? max(1.0, 0.9 / pixels) : 1.0;
-  vColor = uColor * aColor;
-  vColor.a *= 1.0 / (grow * grow);
-  vRadius = radius * grow;
-  vFlare = aReach.y;
-  vLocal = corner * reach;
-  vec2 q = (at + corner * reach * vRadius / uPicture - uOffset) / uScale;
-  // Lights beyond the quad's edge are not drawn (a picture ends at its quad).
+  vec2 at = uTileBase + vec2(id - row * uColumns, row) + aAt;
   vec2 mid = (at - uOffset) / uScale;
-  if (mid.x < 0.0 || mid.x > 1.0 || mid.y < 0.0 || mid.y > 1.0) {
+  float radius = aCornerRadius.y;
+  float reach = aReach.x;
+  vec2 margin = vec2(reach * radius) / uPicture;
+  // Off the quad (a picture ends at its quad's edge) or off the screen: not drawn.
+  if (mid.x < 0.0 || mid.x > 1.0 || mid.y < 0.0 || mid.y > 1.0 || any(lessThan(at + margin, uRange.xy)) ||
+      any(greaterThan(at - margin, uRange.zw))) {
     gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
     return;
   }
+  // Lights smaller than a pixel are drawn a pixel wide and as much dimmer, so they do not
+  // flicker as they move between pixels.
+  float grow = max(1.0, 0.9 / max(1e-4, radius * uPixels));
+  vColor = uColor * aColor;
+  vColor.a /= grow * grow;
+  vRadius = radius * grow;
+  vec2 corner = vec2(mod(aCornerRadius.x, 2.0), floor(aCornerRadius.x / 2.0)) * 2.0 - 1.0;
+  vLocal = corner * reach;
+  vec2 q = (at + corner * reach * vRadius / uPicture - uOffset) / uScale;
   gl_Position = uMatrix * vec4(uCorner + uEdgeU * q.x + uEdgeV * q.y, 1.0);
 }
 )";
 
-// vLocal is the distance from the light's middle in radii.
+// vLocal is the distance from the light's middle in radii; a flare adds its thin cross.
 const char* kFieldStarFragment = R"(
 in vec2 vLocal;
 in vec4 vColor;
 in float vRadius;
-in float vFlare;
 out vec4 fragColor;
 void main() {
   float v = exp(-dot(vLocal, vLocal) * 1.6);
-  if (vFlare > 0.5) {
-    vec2 p = abs(vLocal) * vRadius;
-    v += (exp(-p.x * 2.2 - p.y / (vRadius * 2.5)) + exp(-p.y * 2.2 - p.x / (vRadius * 2.5))) * 0.45;
-  }
+#ifdef FLARE
+  vec2 p = abs(vLocal) * vRadius;
+  v += (exp(-p.x * 2.2 - p.y / (vRadius * 2.5)) + exp(-p.y * 2.2 - p.x / (vRadius * 2.5))) * 0.45;
+#endif
   fragColor = vec4(vColor.rgb, min(1.0, vColor.a * v));
 }
 )";
@@ -332,11 +330,12 @@ bool BuildFieldGlow(FieldGlowProgram& p, bool es, std::string& error) {
   p.repeat = u("uRepeat");
   p.color = u("uColor");
   p.glow = u("uGlow");
+  p.under = u("uUnder");
   return true;
 }
 
-bool BuildFieldStars(FieldStarProgram& p, bool es, std::string& error) {
-  p.id = Link(kFieldStarVertex, kFieldStarFragment, "", es, error);
+bool BuildFieldStars(FieldStarProgram& p, const char* defines, bool es, std::string& error) {
+  p.id = Link(kFieldStarVertex, kFieldStarFragment, defines, es, error);
   if (!p.id) return false;
   auto u = [&](const char* name) { return glGetUniformLocation(p.id, name); };
   p.matrix = u("uMatrix");
@@ -349,7 +348,8 @@ bool BuildFieldStars(FieldStarProgram& p, bool es, std::string& error) {
   p.tileBase = u("uTileBase");
   p.columns = u("uColumns");
   p.color = u("uColor");
-  p.viewport = u("uViewport");
+  p.pixels = u("uPixels");
+  p.range = u("uRange");
   return true;
 }
 
@@ -361,14 +361,15 @@ bool GlPrograms::Build(bool es, std::string& error) {
             BuildUnlit(unlit, "", es, error) && BuildUnlit(unlitTextured, textured, es, error) &&
             BuildQuads(texturedQuads, textured, es, error) && BuildQuads(flatQuads, "", es, error) &&
             BuildQuads(softQuads, "#define SOFT 1\n", es, error) && BuildFieldGlow(fieldGlow, es, error) &&
-            BuildFieldStars(fieldStars, es, error);
+            BuildFieldStars(fieldStars, "", es, error) &&
+            BuildFieldStars(fieldFlares, "#define FLARE 1\n", es, error);
   if (!ok) Release();
   return ok;
 }
 
 void GlPrograms::Release() {
   for (GLuint id : {lit.id, litTextured.id, unlit.id, unlitTextured.id, texturedQuads.id, flatQuads.id, softQuads.id,
-                    fieldGlow.id, fieldStars.id}) {
+                    fieldGlow.id, fieldStars.id, fieldFlares.id}) {
     if (id) glDeleteProgram(id);
   }
   *this = GlPrograms{};

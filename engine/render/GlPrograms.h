@@ -30,11 +30,11 @@ struct QuadProgram {
 // A star field's glow lattice and its lights (see StarField).
 struct FieldGlowProgram {
   GLuint id = 0;
-  GLint matrix, corner, edgeU, edgeV, offset, scale, lattice, base, repeat, color, glow;
+  GLint matrix, corner, edgeU, edgeV, offset, scale, lattice, base, repeat, color, glow, under;
 };
 struct FieldStarProgram {
   GLuint id = 0;
-  GLint matrix, corner, edgeU, edgeV, offset, scale, picture, tileBase, columns, color, viewport;
+  GLint matrix, corner, edgeU, edgeV, offset, scale, picture, tileBase, columns, color, pixels, range;
 };
 
 struct GlPrograms {
@@ -47,6 +47,7 @@ struct GlPrograms {
   QuadProgram softQuads;
   FieldGlowProgram fieldGlow;
   FieldStarProgram fieldStars;
+  FieldStarProgram fieldFlares;
 
   // False with the compiler's words in `error` when one does not build.
   bool Build(bool es, std::string& error);

@@ -100,7 +100,15 @@ void Upload(StarField& f) {
   std::vector<uint32_t> indices;
   vertices.reserve(f.stars.size() * 4);
   indices.reserve(f.stars.size() * 6);
-  for (const StarField::Star& s : f.stars) {
+  // The plain lights first, then the flares: each group is one draw with its own program.
+  std::vector<const StarField::Star*> order;
+  for (const StarField::Star& s : f.stars)
+    if (!s.flare) order.push_back(&s);
+  f.plainStars = static_cast<unsigned>(order.size());
+  for (const StarField::Star& s : f.stars)
+    if (s.flare) order.push_back(&s);
+  for (const StarField::Star* star : order) {
+    const StarField::Star& s = *star;
     const uint32_t b = static_cast<uint32_t>(vertices.size());
     for (int c = 0; c < 4; ++c) {
       vertices.push_back({s.u, s.v, static_cast<float>(c), s.radius, s.color.r, s.color.g, s.color.b, s.brightness,

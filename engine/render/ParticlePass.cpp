@@ -25,6 +25,7 @@ void Draw(RenderContext& context, const Camera& camera, bool depthWritten) {
     }
   }
   if (systems.empty()) return;
+  context.nothingDrawn = false;
   const Matrix4 vp = camera.projectionMatrix() * camera.viewMatrix();
   const Vector3 right = camera.transform().right();
   const Vector3 up = camera.transform().up();

@@ -3,6 +3,8 @@
 // pictures they all use, the text pictures and the frame's counts. Internal to engine/render.
 #include <memory>
 
+#include "engine/math/Color.h"
+
 #include "engine/render/GlPrograms.h"
 #include "engine/render/ScreenDrawList.h"
 #include "engine/render/SpriteBatch.h"
@@ -28,6 +30,9 @@ struct RenderContext {
   RenderCounts counts;
   ScreenDrawList screen;
   int width = 1, height = 1;
+  // The frame's clear colour, and whether anything was drawn over it yet.
+  Color clearColour;
+  bool nothingDrawn = true;
 };
 
 }  // namespace engine

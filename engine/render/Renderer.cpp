@@ -62,6 +62,8 @@ void DrawScene() {
   Color bg = camera ? camera->backgroundColor : Color{0.02f, 0.02f, 0.08f, 1.0f};
   glDisable(GL_SCISSOR_TEST);
   glClearColor(bg.r, bg.g, bg.b, 1.0f);
+  c.clearColour = Color{bg.r, bg.g, bg.b, 1.0f};
+  c.nothingDrawn = true;
   glClear(GL_COLOR_BUFFER_BIT);
   // The world is x right, y up, z away: a mirror of GL's own, so front faces wind clockwise.
   glFrontFace(GL_CW);

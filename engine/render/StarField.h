@@ -68,6 +68,7 @@ class StarField {
   unsigned starIbo = 0;
   unsigned uploadedVersion = 0;
   unsigned glGeneration = 0;
+  unsigned plainStars = 0;  // uploaded plain lights first, then the flares
 
   StarField() = default;
   ~StarField();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <map>
@@ -126,37 +128,59 @@ void Draw(RenderContext& context, StarField& field, const Placement& place) {
     }
     const int columns = std::max(1, static_cast<int>(top.x - base.x)), rows = std::max(1, static_cast<int>(top.y - base.y));
     Grid& grid = GridOf(columns, rows);
+    { static int n = 0; if (n++ % 300 == 0) fprintf(stderr, "glow %d x %d lo %.2f %.2f hi %.2f %.2f\n", columns, rows, lo.x, lo.y, hi.x, hi.y); }
     glUseProgram(p.id);
     SetPlacement(p.matrix, p.corner, p.edgeU, p.edgeV, p.offset, p.scale, p.color, place);
     glUniform2f(p.lattice, cells.x, cells.y);
     glUniform2f(p.base, base.x, base.y);
     glUniform1f(p.repeat, field.repeat ? 1.0f : 0.0f);
+    const Color& under = place.clearColour;
+    glUniform4f(p.under, under.r, under.g, under.b, place.overClearColour ? 1.0f : 0.0f);
     glUniform1i(p.glow, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, field.glowTexture);
     glBindVertexArray(grid.vao);
+    if (place.overClearColour) glDisable(GL_BLEND);
     glDrawElements(GL_TRIANGLES, grid.indices, GL_UNSIGNED_INT, nullptr);
+    if (place.overClearColour) glEnable(GL_BLEND);
     context.counts.drawCalls++;
   }
 
   if (!field.stars.empty() && !strstr(skip, "stars")) {
-    const FieldStarProgram& p = programs.fieldStars;
     // Lights a little past a tile's edge still show in the next one.
     const float margin = 0.02f;
     Vector2 first = glm::floor(t0 - margin), last = glm::floor(t1 + margin);
     if (!field.repeat) first = last = Vector2(0.0f);
     const int columns = static_cast<int>(last.x - first.x) + 1, rows = static_cast<int>(last.y - first.y) + 1;
     if (columns <= 0 || rows <= 0 || columns * rows > 4096) return;
-    glUseProgram(p.id);
-    SetPlacement(p.matrix, p.corner, p.edgeU, p.edgeV, p.offset, p.scale, p.color, place);
-    glUniform2f(p.picture, static_cast<float>(field.width), static_cast<float>(field.height));
-    glUniform2f(p.tileBase, first.x, first.y);
-    glUniform1f(p.columns, static_cast<float>(columns));
-    glUniform2f(p.viewport, static_cast<float>(context.width), static_cast<float>(context.height));
+    // Screen pixels a picture pixel covers, in the middle of what shows.
+    const Vector2 mid = (lo + hi) * 0.5f;
+    const Vector3 at = place.corner + place.edgeU * mid.x + place.edgeV * mid.y;
+    const Vector3 step = place.edgeU * (1.0f / (static_cast<float>(field.width) * place.scale.x));
+    const Vector4 a = place.matrix * Vector4(at, 1.0f), b = place.matrix * Vector4(at + step, 1.0f);
+    float pixels = 1.0f;
+    if (a.w > 0.0f && b.w > 0.0f) {
+      const Vector2 d = (Vector2(b) / b.w - Vector2(a) / a.w) * Vector2(context.width * 0.5f, context.height * 0.5f);
+      pixels = glm::length(d);
+    }
     glBindVertexArray(field.starVao);
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(field.stars.size() * 6), GL_UNSIGNED_INT, nullptr,
-                            columns * rows);
-    context.counts.drawCalls++;
+    const unsigned plain = field.plainStars, flares = static_cast<unsigned>(field.stars.size()) - plain;
+    for (int group = 0; group < 2; ++group) {
+      const unsigned count = group == 0 ? plain : flares;
+      if (count == 0) continue;
+      const FieldStarProgram& p = group == 0 ? programs.fieldStars : programs.fieldFlares;
+      glUseProgram(p.id);
+      SetPlacement(p.matrix, p.corner, p.edgeU, p.edgeV, p.offset, p.scale, p.color, place);
+      glUniform2f(p.picture, static_cast<float>(field.width), static_cast<float>(field.height));
+      glUniform2f(p.tileBase, first.x, first.y);
+      glUniform1f(p.columns, static_cast<float>(columns));
+      glUniform1f(p.pixels, pixels);
+      glUniform4f(p.range, t0.x, t0.y, t1.x, t1.y);
+      const uintptr_t offset = (group == 0 ? 0u : plain) * 6u * sizeof(uint32_t);
+      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT,
+                              reinterpret_cast<const void*>(offset), columns * rows);
+      context.counts.drawCalls++;
+    }
   }
   glBindVertexArray(0);
 }

@@ -20,6 +20,10 @@ struct Placement {
   Vector2 offset{0.0f};
   Vector2 scale{1.0f};
   Color color = Color::White();
+  // The colour the field lands on, where it is the first thing drawn on the cleared frame: the
+  // glow is then drawn without blending.
+  bool overClearColour = false;
+  Color clearColour;
 };
 
 // Expects blending on and depth off; leaves the programs changed.

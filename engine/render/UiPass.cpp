@@ -33,6 +33,7 @@ struct Pass {
     mode = Mode::None;
   }
   void Use(Mode m, Texture* texture) {
+    context.nothingDrawn = false;
     if (m != mode) {
       context.batch.Begin(m == Mode::Flat ? context.programs.flatQuads : context.programs.texturedQuads, &ortho[0][0]);
       mode = m;
@@ -54,6 +55,9 @@ void DrawField(Pass& pass, StarField& field, const ScreenItem& item) {
   place.edgeU = Vector3(item.rect.width, 0.0f, 0.0f);
   place.edgeV = Vector3(0.0f, -item.rect.height, 0.0f);
   place.color = item.color;
+  place.overClearColour = pass.context.nothingDrawn;
+  place.clearColour = pass.context.clearColour;
+  pass.context.nothingDrawn = false;
   StarFieldPass::Draw(pass.context, field, place);
 }
 

@@ -109,7 +109,7 @@ bool QuadCorners(const Mesh& mesh, Vector3& corner, Vector3& edgeU, Vector3& edg
   return true;
 }
 
-void DrawField(RenderContext& context, const MeshDraw& d, const Matrix4& vp) {
+void DrawField(RenderContext& context, const MeshDraw& d, const Matrix4& vp, bool first) {
   const Material& m = d.renderer->material;
   StarFieldPass::Placement place;
   if (!QuadCorners(*d.renderer->mesh, place.corner, place.edgeU, place.edgeV)) return;
@@ -117,6 +117,8 @@ void DrawField(RenderContext& context, const MeshDraw& d, const Matrix4& vp) {
   place.offset = m.mainTextureOffset;
   place.scale = m.mainTextureScale;
   place.color = m.color;
+  place.overClearColour = first;
+  place.clearColour = context.clearColour;
   StarFieldPass::Draw(context, *m.starField, place);
   context.counts.meshes++;
 }
@@ -140,8 +142,14 @@ bool DrawCollected(RenderContext& context, Collected& c, const Matrix4& vp, cons
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   static bool noFields = getenv("UFOCAT_SKIP") && strstr(getenv("UFOCAT_SKIP"), "fields");
-  if (!noFields) for (const MeshDraw& d : c.fields) DrawField(context, d, vp);
+  if (!noFields) {
+    for (const MeshDraw& d : c.fields) {
+      DrawField(context, d, vp, context.nothingDrawn);
+      context.nothingDrawn = false;
+    }
+  }
   if (c.opaque.empty() && c.transparent.empty()) return false;
+  context.nothingDrawn = false;
 
   const GlPrograms& programs = context.programs;
   const Vector3 light = glm::normalize(Renderer::lighting.direction);

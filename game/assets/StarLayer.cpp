@@ -67,8 +67,9 @@ std::shared_ptr<StarField> Make(bool front) {
     field->stars.push_back(s);
   };
   if (!front) {
-    // The clouds change slowly: a lattice of 48 points a tile blends them smoothly enough.
-    field->SetGlow(48, 48, Cloud);
+    // The clouds change slowly: a lattice of 16 points a tile blends them smoothly enough, and
+    // a few large triangles cost a software rasterizer far less than many small ones.
+    field->SetGlow(16, 16, Cloud);
     for (int i = 0; i < 900; ++i) {
       float a = Unit(seed), b = Unit(seed);
       star(0.25f + 0.6f * a * b, 0.6f, 0.5f, false);
