@@ -196,6 +196,7 @@ int main(int argc, char** argv) {
   Renderer::FrameCounts counts = Renderer::lastCounts();
   fprintf(stderr, "meshes %d culled %d particles %d ui_quads %d draw_calls %d\n", counts.meshes, counts.culled,
           counts.particles, counts.uiQuads, counts.drawCalls);
+
 #endif
   // The store is a throwaway; the rest goes with the process.
   std::string rm = std::string("rm -rf ") + dir;

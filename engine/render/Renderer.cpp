@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -70,13 +68,12 @@ void DrawScene() {
   glCullFace(GL_BACK);
   if (gScreenSource && World::Exists()) gScreenSource(c.width, c.height, c.screen);
   else c.screen.Clear();
-  static const char* skip = getenv("UFOCAT_SKIP") ? getenv("UFOCAT_SKIP") : "";
   if (camera) {
-    bool depth = strstr(skip, "world") ? false : WorldPass::Draw(c, *camera, c.screen.screenRoots);
-    if (!strstr(skip, "particles")) ParticlePass::Draw(c, *camera, depth);
+    const bool depth = WorldPass::Draw(c, *camera, c.screen.screenRoots);
+    ParticlePass::Draw(c, *camera, depth);
   }
   const int worldQuads = c.batch.quads;
-  if (!strstr(skip, "ui")) UiPass::Draw(c);
+  UiPass::Draw(c);
   glBindVertexArray(0);
   c.counts.uiQuads = c.batch.quads - worldQuads;
   c.counts.drawCalls += c.batch.drawCalls;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <map>
@@ -116,8 +115,7 @@ void Draw(RenderContext& context, StarField& field, const Placement& place) {
   const Vector2 t1 = glm::max(place.offset + lo * place.scale, place.offset + hi * place.scale);
   const GlPrograms& programs = context.programs;
 
-  static const char* skip = getenv("UFOCAT_SKIP") ? getenv("UFOCAT_SKIP") : "";
-  if (field.hasGlow() && !strstr(skip, "glow")) {
+  if (field.hasGlow()) {
     const FieldGlowProgram& p = programs.fieldGlow;
     const Vector2 cells(static_cast<float>(field.glowColumns), static_cast<float>(field.glowRows));
     Vector2 base = glm::floor(t0 * cells);
@@ -128,7 +126,6 @@ void Draw(RenderContext& context, StarField& field, const Placement& place) {
     }
     const int columns = std::max(1, static_cast<int>(top.x - base.x)), rows = std::max(1, static_cast<int>(top.y - base.y));
     Grid& grid = GridOf(columns, rows);
-    { static int n = 0; if (n++ % 300 == 0) fprintf(stderr, "glow %d x %d lo %.2f %.2f hi %.2f %.2f\n", columns, rows, lo.x, lo.y, hi.x, hi.y); }
     glUseProgram(p.id);
     SetPlacement(p.matrix, p.corner, p.edgeU, p.edgeV, p.offset, p.scale, p.color, place);
     glUniform2f(p.lattice, cells.x, cells.y);
@@ -146,7 +143,7 @@ void Draw(RenderContext& context, StarField& field, const Placement& place) {
     context.counts.drawCalls++;
   }
 
-  if (!field.stars.empty() && !strstr(skip, "stars")) {
+  if (!field.stars.empty()) {
     // Lights a little past a tile's edge still show in the next one.
     const float margin = 0.02f;
     Vector2 first = glm::floor(t0 - margin), last = glm::floor(t1 + margin);

@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <cstdlib>
 
 #include "engine/math/Camera.h"
 #include "engine/math/Transform.h"
@@ -141,12 +139,9 @@ bool DrawCollected(RenderContext& context, Collected& c, const Matrix4& vp, cons
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  static bool noFields = getenv("UFOCAT_SKIP") && strstr(getenv("UFOCAT_SKIP"), "fields");
-  if (!noFields) {
-    for (const MeshDraw& d : c.fields) {
-      DrawField(context, d, vp, context.nothingDrawn);
-      context.nothingDrawn = false;
-    }
+  for (const MeshDraw& d : c.fields) {
+    DrawField(context, d, vp, context.nothingDrawn);
+    context.nothingDrawn = false;
   }
   if (c.opaque.empty() && c.transparent.empty()) return false;
   context.nothingDrawn = false;
@@ -216,11 +211,10 @@ bool DrawCollected(RenderContext& context, Collected& c, const Matrix4& vp, cons
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  static const char* skip = getenv("UFOCAT_SKIP") ? getenv("UFOCAT_SKIP") : "";
-  if (!strstr(skip, "opaque")) for (const MeshDraw& d : c.opaque) draw(d);
+  for (const MeshDraw& d : c.opaque) draw(d);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
-  if (!strstr(skip, "transparent")) for (const MeshDraw& d : c.transparent) draw(d);
+  for (const MeshDraw& d : c.transparent) draw(d);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
