@@ -156,11 +156,7 @@ long long NowNanos() {
 }
 }  // namespace
 
-void DesktopWindow::Swap() {
-  swapStart_ = NowNanos();
-  SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
-  swapNanos_[swaps_++ % 16] = NowNanos() - swapStart_;
-}
+void DesktopWindow::Swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
 
 int DesktopWindow::refreshRate() const {
   SDL_DisplayMode mode;
@@ -170,30 +166,33 @@ int DesktopWindow::refreshRate() const {
 }
 
 void DesktopWindow::PaceFrame(int maxFps) {
+  const long long now = NowNanos();
+  // How long the frame took by itself, without the wait this call added last time.
+  if (paceEnd_ != 0) busyNanos_[frames_++ % 16] = now - paceEnd_;
   const int rate = maxFps < 0 ? refreshRate() : maxFps;
   if (rate <= 0) {
     deadline_ = 0;
+    paceEnd_ = NowNanos();
     return;
   }
   const long long interval = 1000000000LL / rate;
-  // A swap that waits for the display takes a good part of a frame every time: the display
-  // paces the frames then (a 120 Hz or 144 Hz one at its own rate), unless a lower cap is asked.
-  if (maxFps < 0 && swaps_ >= 16) {
+  // Frames that take a whole interval by themselves are paced already: by a swap that waits
+  // for the display (a 120 Hz or 144 Hz one at its own rate), or by their own work. A wait on
+  // top would only fight the display's rhythm.
+  bool paced = false;
+  if (frames_ >= 16) {
     long long sorted[16];
-    std::copy(std::begin(swapNanos_), std::end(swapNanos_), sorted);
+    std::copy(std::begin(busyNanos_), std::end(busyNanos_), sorted);
     std::nth_element(sorted, sorted + 8, sorted + 16);
-    if (sorted[8] > interval / 4) {
-      deadline_ = 0;
-      return;
-    }
+    paced = sorted[8] >= interval * 9 / 10;
   }
-  const long long now = NowNanos();
   // The next frame is due one interval after the last one was due; one that fell far behind
   // starts the count again rather than rushing to catch up.
   deadline_ = deadline_ == 0 || now - deadline_ > interval ? now : deadline_ + interval;
-  if (deadline_ > now) {
+  if (!paced && deadline_ > now) {
     std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(deadline_)));
   }
+  paceEnd_ = NowNanos();
 }
 
 bool OpenUrlInBrowser(const std::string& url) {

@@ -37,9 +37,9 @@ class DesktopWindow {
   bool focusLost_ = false;
   // Pacing, in steady-clock nanoseconds.
   long long deadline_ = 0;
-  long long swapStart_ = 0;
-  long long swapNanos_[16] = {};
-  int swaps_ = 0;
+  long long paceEnd_ = 0;
+  long long busyNanos_[16] = {};
+  int frames_ = 0;
 };
 
 // Opens an address in the system's browser, without a shell.
