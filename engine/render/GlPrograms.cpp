@@ -315,41 +315,32 @@ bool BuildQuads(QuadProgram& p, const char* defines, bool es, std::string& error
   return true;
 }
 
+FieldPlacementUniforms PlacementOf(GLuint id) {
+  auto u = [&](const char* name) { return glGetUniformLocation(id, name); };
+  return {u("uMatrix"), u("uCorner"), u("uEdgeU"), u("uEdgeV"), u("uOffset"), u("uScale"), u("uColor")};
+}
+
 bool BuildFieldGlow(FieldGlowProgram& p, bool es, std::string& error) {
   p.id = Link(kFieldGlowVertex, kFieldGlowFragment, "", es, error);
   if (!p.id) return false;
-  auto u = [&](const char* name) { return glGetUniformLocation(p.id, name); };
-  p.matrix = u("uMatrix");
-  p.corner = u("uCorner");
-  p.edgeU = u("uEdgeU");
-  p.edgeV = u("uEdgeV");
-  p.offset = u("uOffset");
-  p.scale = u("uScale");
-  p.lattice = u("uLattice");
-  p.base = u("uBase");
-  p.repeat = u("uRepeat");
-  p.color = u("uColor");
-  p.glow = u("uGlow");
-  p.under = u("uUnder");
+  p.place = PlacementOf(p.id);
+  p.lattice = glGetUniformLocation(p.id, "uLattice");
+  p.base = glGetUniformLocation(p.id, "uBase");
+  p.repeat = glGetUniformLocation(p.id, "uRepeat");
+  p.glow = glGetUniformLocation(p.id, "uGlow");
+  p.under = glGetUniformLocation(p.id, "uUnder");
   return true;
 }
 
 bool BuildFieldStars(FieldStarProgram& p, const char* defines, bool es, std::string& error) {
   p.id = Link(kFieldStarVertex, kFieldStarFragment, defines, es, error);
   if (!p.id) return false;
-  auto u = [&](const char* name) { return glGetUniformLocation(p.id, name); };
-  p.matrix = u("uMatrix");
-  p.corner = u("uCorner");
-  p.edgeU = u("uEdgeU");
-  p.edgeV = u("uEdgeV");
-  p.offset = u("uOffset");
-  p.scale = u("uScale");
-  p.picture = u("uPicture");
-  p.tileBase = u("uTileBase");
-  p.columns = u("uColumns");
-  p.color = u("uColor");
-  p.pixels = u("uPixels");
-  p.range = u("uRange");
+  p.place = PlacementOf(p.id);
+  p.picture = glGetUniformLocation(p.id, "uPicture");
+  p.tileBase = glGetUniformLocation(p.id, "uTileBase");
+  p.columns = glGetUniformLocation(p.id, "uColumns");
+  p.pixels = glGetUniformLocation(p.id, "uPixels");
+  p.range = glGetUniformLocation(p.id, "uRange");
   return true;
 }
 

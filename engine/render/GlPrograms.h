@@ -27,14 +27,19 @@ struct QuadProgram {
   GLint matrix, tex;
 };
 
-// A star field's glow lattice and its lights (see StarField).
+// A star field's glow lattice and its lights (see StarField), both placed on a quad the same way.
+struct FieldPlacementUniforms {
+  GLint matrix, corner, edgeU, edgeV, offset, scale, color;
+};
 struct FieldGlowProgram {
   GLuint id = 0;
-  GLint matrix, corner, edgeU, edgeV, offset, scale, lattice, base, repeat, color, glow, under;
+  FieldPlacementUniforms place;
+  GLint lattice, base, repeat, glow, under;
 };
 struct FieldStarProgram {
   GLuint id = 0;
-  GLint matrix, corner, edgeU, edgeV, offset, scale, picture, tileBase, columns, color, pixels, range;
+  FieldPlacementUniforms place;
+  GLint picture, tileBase, columns, pixels, range;
 };
 
 struct GlPrograms {

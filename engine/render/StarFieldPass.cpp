@@ -91,15 +91,14 @@ void VisibleRange(const Placement& p, Vector2& lo, Vector2& hi) {
   hi = glm::clamp(hi, Vector2(0.0f), Vector2(1.0f));
 }
 
-void SetPlacement(GLint matrix, GLint corner, GLint edgeU, GLint edgeV, GLint offset, GLint scale, GLint color,
-                  const Placement& p) {
-  glUniformMatrix4fv(matrix, 1, GL_FALSE, &p.matrix[0][0]);
-  glUniform3f(corner, p.corner.x, p.corner.y, p.corner.z);
-  glUniform3f(edgeU, p.edgeU.x, p.edgeU.y, p.edgeU.z);
-  glUniform3f(edgeV, p.edgeV.x, p.edgeV.y, p.edgeV.z);
-  glUniform2f(offset, p.offset.x, p.offset.y);
-  glUniform2f(scale, p.scale.x, p.scale.y);
-  glUniform4f(color, p.color.r, p.color.g, p.color.b, p.color.a);
+void SetPlacement(const FieldPlacementUniforms& u, const Placement& p) {
+  glUniformMatrix4fv(u.matrix, 1, GL_FALSE, &p.matrix[0][0]);
+  glUniform3f(u.corner, p.corner.x, p.corner.y, p.corner.z);
+  glUniform3f(u.edgeU, p.edgeU.x, p.edgeU.y, p.edgeU.z);
+  glUniform3f(u.edgeV, p.edgeV.x, p.edgeV.y, p.edgeV.z);
+  glUniform2f(u.offset, p.offset.x, p.offset.y);
+  glUniform2f(u.scale, p.scale.x, p.scale.y);
+  glUniform4f(u.color, p.color.r, p.color.g, p.color.b, p.color.a);
 }
 
 }  // namespace
@@ -127,7 +126,7 @@ void Draw(RenderContext& context, StarField& field, const Placement& place) {
     const int columns = std::max(1, static_cast<int>(top.x - base.x)), rows = std::max(1, static_cast<int>(top.y - base.y));
     Grid& grid = GridOf(columns, rows);
     glUseProgram(p.id);
-    SetPlacement(p.matrix, p.corner, p.edgeU, p.edgeV, p.offset, p.scale, p.color, place);
+    SetPlacement(p.place, place);
     glUniform2f(p.lattice, cells.x, cells.y);
     glUniform2f(p.base, base.x, base.y);
     glUniform1f(p.repeat, field.repeat ? 1.0f : 0.0f);
@@ -167,7 +166,7 @@ void Draw(RenderContext& context, StarField& field, const Placement& place) {
       if (count == 0) continue;
       const FieldStarProgram& p = group == 0 ? programs.fieldStars : programs.fieldFlares;
       glUseProgram(p.id);
-      SetPlacement(p.matrix, p.corner, p.edgeU, p.edgeV, p.offset, p.scale, p.color, place);
+      SetPlacement(p.place, place);
       glUniform2f(p.picture, static_cast<float>(field.width), static_cast<float>(field.height));
       glUniform2f(p.tileBase, first.x, first.y);
       glUniform1f(p.columns, static_cast<float>(columns));
