@@ -116,7 +116,9 @@ void GameApp::InstallSubsystems() {
       e.AddRenderHook([this] { window_->Clear(0.02f, 0.02f, 0.08f); });
     }
     e.AddEndOfFrameHook([this] {
-      window_->Swap();
+      // A frame that shows what the last one did is not drawn, and the window keeps showing it.
+      if (window_->exposed()) Renderer::Invalidate();
+      if (Renderer::frameDrawn()) window_->Swap();
       window_->PaceFrame(options_.maxFps);
     });
   }

@@ -68,6 +68,7 @@ int DesktopWindow::drawableHeight() const {
 bool DesktopWindow::PollEvents() {
   SDL_Window* w = static_cast<SDL_Window*>(window_);
   focusLost_ = false;
+  exposed_ = false;
   int winW = 1, winH = 1;
   SDL_GetWindowSize(w, &winW, &winH);
   int drawW = drawableWidth(), drawH = drawableHeight();
@@ -82,6 +83,10 @@ bool DesktopWindow::PollEvents() {
     switch (e.type) {
       case SDL_QUIT: open = false; break;
       case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+          exposed_ = true;
+        }
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           focusLost_ = true;
           Screen::SetFocused(false);

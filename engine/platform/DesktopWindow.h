@@ -27,6 +27,8 @@ class DesktopWindow {
   // Until a renderer draws, the frame is cleared to the backdrop colour.
   void Clear(float r, float g, float b);
   bool focusLost() const { return focusLost_; }
+  // The window was uncovered or resized since the last events: what it showed may be gone.
+  bool exposed() const { return exposed_; }
   void* nativeWindow() const { return window_; }
   int drawableWidth() const;
   int drawableHeight() const;
@@ -35,6 +37,7 @@ class DesktopWindow {
   void* window_ = nullptr;   // SDL_Window
   void* context_ = nullptr;  // SDL_GLContext
   bool focusLost_ = false;
+  bool exposed_ = false;
   // Pacing, in steady-clock nanoseconds.
   long long deadline_ = 0;
   long long paceEnd_ = 0;

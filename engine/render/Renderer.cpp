@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -18,7 +20,10 @@
 #include "engine/render/ParticlePass.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderContext.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/StarField.h"
 #include "engine/render/StarFieldPass.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/UiPass.h"
 #include "engine/render/WorldPass.h"
@@ -35,6 +40,9 @@ using SteadyTime = std::chrono::steady_clock;
 
 struct State {
   RenderContext context;
+  // What the last drawn frame of screen elements alone looked like (0: not such a frame).
+  uint64_t shown = 0;
+  bool drawn = true;
   FrameTimes drawTimes;
   FrameTimes intervals;
   SteadyTime::time_point lastFrameStart{};
@@ -47,17 +55,73 @@ FrameTimes gEmptyTimes;
 
 bool ContextIsCurrent() { return SDL_GL_GetCurrentContext() != nullptr; }
 
-void DrawScene() {
+// FNV-1a over what a frame of screen elements shows.
+struct Hash {
+  uint64_t h = 1469598103934665603ull;
+  void Bytes(const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void Add(const T& v) {
+    Bytes(&v, sizeof v);
+  }
+  void Add(const std::string& s) {
+    Add(s.size());
+    Bytes(s.data(), s.size());
+  }
+};
+
+// 0 when the frame cannot be told from its screen list alone (a model turns in its rect).
+uint64_t ScreenLook(const RenderContext& c, const Color& background) {
+  Hash h;
+  h.Add(c.width);
+  h.Add(c.height);
+  h.Add(background);
+  for (const ScreenItem& item : c.screen.items) {
+    if (item.kind == ScreenItem::Kind::Model) return 0;
+    h.Add(item.kind);
+    h.Add(item.rect);
+    h.Add(item.color);
+    h.Add(item.sprite);
+    h.Add(item.faceDefault);
+    h.Add(item.fill);
+    h.Add(item.canvasScale);
+    h.Add(item.text);
+    h.Add(item.fontPixels);
+    h.Add(item.bold);
+    h.Add(item.align);
+    h.Add(item.oneLine);
+    h.Add(item.shadow);
+    if (const Sprite* sprite = SpriteLibrary::Find(item.sprite)) {
+      h.Add(sprite->texture.get());
+      h.Add(sprite->texture ? sprite->texture->version() : 0u);
+      h.Add(sprite->field.get());
+      h.Add(sprite->field ? sprite->field->version() : 0u);
+    }
+  }
+  return h.h;
+}
+
+// False when the frame would show what the last one shows.
+bool DrawScene(bool always) {
   RenderContext& c = gState->context;
+  c.width = std::max(1, Screen::width());
+  c.height = std::max(1, Screen::height());
+  Camera* camera = World::Exists() ? Camera::main() : nullptr;
+  const Color bg = camera ? camera->backgroundColor : Color{0.02f, 0.02f, 0.08f, 1.0f};
+  if (gScreenSource && World::Exists()) gScreenSource(c.width, c.height, c.screen);
+  else c.screen.Clear();
+  // Menus that stand still cost nothing to show again. (Worlds without a camera draw nothing.)
+  const uint64_t look = camera && WorldPass::HasAnything() ? 0 : ScreenLook(c, bg);
+  if (!always && look != 0 && look == gState->shown) return false;
+  gState->shown = look;
+
   c.counts = {};
   c.batch.quads = 0;
   c.batch.drawCalls = 0;
   GpuUploads::EmptyTrash();
-  c.width = std::max(1, Screen::width());
-  c.height = std::max(1, Screen::height());
   glViewport(0, 0, c.width, c.height);
-  Camera* camera = World::Exists() ? Camera::main() : nullptr;
-  Color bg = camera ? camera->backgroundColor : Color{0.02f, 0.02f, 0.08f, 1.0f};
   glDisable(GL_SCISSOR_TEST);
   glClearColor(bg.r, bg.g, bg.b, 1.0f);
   c.clearColour = Color{bg.r, bg.g, bg.b, 1.0f};
@@ -66,8 +130,6 @@ void DrawScene() {
   // The world is x right, y up, z away: a mirror of GL's own, so front faces wind clockwise.
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  if (gScreenSource && World::Exists()) gScreenSource(c.width, c.height, c.screen);
-  else c.screen.Clear();
   if (camera) {
     const bool depth = WorldPass::Draw(c, *camera, c.screen.screenRoots);
     ParticlePass::Draw(c, *camera, depth);
@@ -78,6 +140,7 @@ void DrawScene() {
   c.counts.uiQuads = c.batch.quads - worldQuads;
   c.counts.drawCalls += c.batch.drawCalls;
   if (c.text) c.text->EndFrame();
+  return true;
 }
 
 }  // namespace
@@ -110,6 +173,12 @@ bool Renderer::Install(Engine& engine) {
 
 bool Renderer::installed() { return gState != nullptr; }
 
+bool Renderer::frameDrawn() { return !gState || gState->drawn; }
+
+void Renderer::Invalidate() {
+  if (gState) gState->shown = 0;
+}
+
 void Renderer::SetScreenSource(ScreenDrawSource source) { gScreenSource = std::move(source); }
 
 void Renderer::Shutdown() {
@@ -133,7 +202,12 @@ void Renderer::DrawFrame() {
   }
   s.lastFrameStart = start;
   s.haveLastFrame = true;
-  DrawScene();
+  s.drawn = DrawScene(false);
+  if (!s.drawn) {
+    // Nothing to show anew: the pictures of texts still age as if drawn.
+    if (s.context.text) s.context.text->EndFrame();
+    return;
+  }
   s.drawTimes.Add(std::chrono::duration<double, std::milli>(SteadyTime::now() - start).count());
 }
 
@@ -142,7 +216,9 @@ bool Renderer::Screenshot(const std::string& path) {
     Log::Error("screenshot " + path + ": nothing is drawn without a window");
     return false;
   }
-  DrawScene();
+  DrawScene(true);
+  // What is in the back buffer now is this picture, not the one on show.
+  gState->shown = 0;
   const int width = std::max(1, Screen::width());
   const int height = std::max(1, Screen::height());
   std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);

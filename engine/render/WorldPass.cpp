@@ -12,6 +12,7 @@
 #include "engine/render/GpuUploads.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/StarField.h"
@@ -222,6 +223,17 @@ bool DrawCollected(RenderContext& context, Collected& c, const Matrix4& vp, cons
 }
 
 }  // namespace
+
+bool HasAnything() {
+  for (GameObject* go : World::Current().objects()) {
+    if (!go || !go->activeInHierarchy() || go->isPrototype()) continue;
+    for (const auto& c : go->components()) {
+      if (!c->enabled()) continue;
+      if (dynamic_cast<const MeshRenderer*>(c.get()) || dynamic_cast<const ParticleSystem*>(c.get())) return true;
+    }
+  }
+  return false;
+}
 
 bool Draw(RenderContext& context, const Camera& camera, const std::vector<const GameObject*>& screenRoots) {
   Collected& c = Scratch();

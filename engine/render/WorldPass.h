@@ -15,6 +15,9 @@ struct ScreenRect;
 
 namespace WorldPass {
 
+// Whether the world has anything to draw at all (meshes or particles).
+bool HasAnything();
+
 // Meshes under the screen roots are left to the screen elements. True when anything was drawn
 // that wrote depth (the particles then test against it).
 bool Draw(RenderContext& context, const Camera& camera, const std::vector<const GameObject*>& screenRoots);

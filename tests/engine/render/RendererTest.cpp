@@ -329,3 +329,40 @@ TEST_F(RendererTest, ASkySpriteFillsItsElementFromTheTopAndEndsAtItsEdges) {
   EXPECT_TRUE(Near(p.At(3, h - 3), 0, 0, 0));
   SpriteLibrary::Clear();
 }
+
+TEST_F(RendererTest, AScreenThatStandsStillIsNotDrawnAgainUntilSomethingChanges) {
+  AddCamera();
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* panel = GameObject::Create("panel");
+  panel->transform().SetParent(&canvas->transform());
+  RectTransform::Of(*panel).Stretch();
+  Image* image = panel->AddComponent<Image>();
+  image->color = {0.0f, 0.0f, 1.0f, 1.0f};
+  Frame();
+  EXPECT_TRUE(Renderer::frameDrawn());
+  Frame();
+  EXPECT_FALSE(Renderer::frameDrawn());
+  const size_t drawn = Renderer::drawTimes().total();
+  Frame(3);
+  EXPECT_EQ(Renderer::drawTimes().total(), drawn);
+  // A changed colour, a window that lost its picture, a screenshot taken: drawn again.
+  image->color = {1.0f, 0.0f, 0.0f, 1.0f};
+  Frame();
+  EXPECT_TRUE(Renderer::frameDrawn());
+  Frame();
+  EXPECT_FALSE(Renderer::frameDrawn());
+  Renderer::Invalidate();
+  Frame();
+  EXPECT_TRUE(Renderer::frameDrawn());
+  Picture p = Shot("still");
+  EXPECT_TRUE(Near(p.At(3, 3), 255, 0, 0));
+  Frame();
+  EXPECT_TRUE(Renderer::frameDrawn());
+  // Anything in the world is drawn every frame: it may move on its own.
+  Material m;
+  m.unlit = true;
+  AddMesh(MeshBuilder::Quad(1.0f, 1.0f), m, {0.0f, 0.0f, 10.0f});
+  Frame(2);
+  EXPECT_TRUE(Renderer::frameDrawn());
+}
