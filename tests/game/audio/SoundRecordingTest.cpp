@@ -98,6 +98,8 @@ TEST_F(SoundRecordingTest, FileHoldsPlayedSoundPitchShiftAndSilences) {
   Sound* sound = SoundSetup::AddTo(*manager);
   AudioSystem::Init(false);
   ASSERT_TRUE(AudioSystem::UsesOpenAL()) << "the wave writer did not open";
+  // Clips are made the first time they play; made now, that time does not shift the schedule.
+  for (const Playable& p : sound->Playables()) p.AudioClip->data();
 
   // The device mixes in real time: each step waits for its moment on the steady clock.
   using Clock = std::chrono::steady_clock;
