@@ -5,7 +5,7 @@ ASAN_BUILD ?= build/asan
 FUZZ_BUILD ?= build/fuzz
 CMAKE_FLAGS ?=
 
-.PHONY: deps build build-asan build-fuzz play test test-release test-asan test-fuzz bench fuzz clean
+.PHONY: deps build build-asan build-fuzz play test test-release test-asan test-fuzz test-package package bench fuzz clean
 
 deps:
 	@bash scripts/deps.sh
@@ -49,6 +49,17 @@ test: deps
 	$(MAKE) test-release
 	$(MAKE) test-asan
 	$(MAKE) test-fuzz
+	$(MAKE) test-package
+
+# The Debian package in $(BUILD)/package (CPack, cmake/Package.cmake).
+package: build
+	rm -f $(BUILD)/package/*.deb
+	cd $(BUILD) && cpack -G DEB
+
+# The package checked by lintian and the desktop's validators, unpacked into a scratch root and
+# played from there (scripts/package-test.sh).
+test-package: package
+	bash scripts/package-test.sh $(BUILD)/package/ufocat_*.deb
 
 bench: build
 	$(BUILD)/bench/ufocat_bench --benchmark_min_time=0.2
@@ -66,27 +77,40 @@ fuzz: build-fuzz
 clean:
 	rm -rf build
 
-# The browser version: the page, its loader and the .wasm in build/web/site (scripts/web.sh).
+# The browser version: the page, its worker, manifest and icons and the program's files, with
+# their compressed copies, in build/web/site (scripts/web.sh). The desktop program draws the icons.
 WEB_BUILD ?= build/web
-web:
-	bash scripts/web.sh $(WEB_BUILD)
+web-icon-program: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target ufocat -j $(JOBS)
+
+web: web-icon-program
+	UFOCAT_PROGRAM=$(BUILD)/ufocat bash scripts/web.sh $(WEB_BUILD)
 
 # The page in headless Chromium through Playwright (scripts/web-test.sh).
-test-web:
-	bash scripts/web-test.sh $(WEB_BUILD)
+test-web: web-icon-program
+	UFOCAT_PROGRAM=$(BUILD)/ufocat bash scripts/web-test.sh $(WEB_BUILD)
 
-.PHONY: web test-web
+# The browser version's figures: bytes and time to the menu on a slow link, Lighthouse's scores.
+measure-web: web
+	bash scripts/web-measure.sh $(WEB_BUILD)
+
+.PHONY: web test-web web-icon-program measure-web
 
 # Proof under load and faults (scripts/soak/proof.py): 2,000 headless games with advert faults in
 # the sanitizer build, 200 runs killed at random moments, and the resident memory of 500 games in
-# one launch. SOAK_JOBS programs run at once.
+# one launch. SOAK_JOBS programs run at once. The soak also plays on a full disk, with an unusable
+# journal and at the top of the balance; the kill runs also race a second launch on the folder
+# and damage the store's index, FAULT_ROUNDS times each.
 SOAK_JOBS ?= 2
 SOAK_GAMES ?= 2000
 KILLS ?= 200
+FAULT_ROUNDS ?= 20
 PROOF = python3 scripts/soak/proof.py
 soak: build-asan
 	$(PROOF) soak --ufocat $(ASAN_BUILD)/ufocat --report $(ASAN_BUILD)/tests/proof/proof_store_report \
 	  --games $(SOAK_GAMES) --jobs $(SOAK_JOBS) --work $(ASAN_BUILD)/soak
+	$(PROOF) faults --ufocat $(ASAN_BUILD)/ufocat --report $(ASAN_BUILD)/tests/proof/proof_store_report \
+	  --cases disk-full,journal,overflow --rounds $(FAULT_ROUNDS) --jobs $(SOAK_JOBS) --work $(ASAN_BUILD)/soak-faults
 
 soak-short: build-asan
 	$(PROOF) soak --ufocat $(ASAN_BUILD)/ufocat --report $(ASAN_BUILD)/tests/proof/proof_store_report \
@@ -95,6 +119,8 @@ soak-short: build-asan
 killtest: build
 	$(PROOF) kill --ufocat $(BUILD)/ufocat --report $(BUILD)/tests/proof/proof_store_report \
 	  --kills $(KILLS) --jobs $(SOAK_JOBS) --work $(BUILD)/killtest
+	$(PROOF) faults --ufocat $(BUILD)/ufocat --report $(BUILD)/tests/proof/proof_store_report \
+	  --cases lock,salvage --rounds $(FAULT_ROUNDS) --jobs $(SOAK_JOBS) --work $(BUILD)/killtest-faults
 
 memtest: build
 	$(PROOF) memory --ufocat $(BUILD)/ufocat --games 500 --early 10 --work $(BUILD)/memtest

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 #include "engine/ui/Button.h"
@@ -73,6 +74,10 @@ AdOverlayView* AdOverlayView::Create(std::shared_ptr<services::SandboxAds> sandb
   view->Build();
   DontDestroyOnLoad(go);  // once the children are there: it keeps the whole tree
   view->Mirror();
+  Ref<AdOverlayView> ref(view);
+  Engine::Current().AddPausedFrameHook([ref] {
+    if (AdOverlayView* v = ref.get()) v->PausedFrame();
+  });
   return view;
 }
 
@@ -160,6 +165,24 @@ void AdOverlayView::Mirror() {
 }
 
 void AdOverlayView::Update() { Mirror(); }
+
+void AdOverlayView::PausedFrame() {
+  auto* overlay = Overlay();
+  if (overlay) {
+    // The event system is the game's and rests with it; a release is a tap on the advert.
+    if (Input::GetKeyDown(Key::Escape)) {
+      overlay->Back();
+    } else if (Input::GetMouseButtonUp(0)) {
+      Vector3 at = Input::mousePosition();
+      overlay->Click(at.x, at.y);
+    } else {
+      for (const Touch& t : Input::touches()) {
+        if (t.phase == TouchPhase::Ended) overlay->Click(t.position.x, t.position.y);
+      }
+    }
+  }
+  Mirror();
+}
 
 void AdOverlayView::LateUpdate() {
   auto* overlay = Overlay();

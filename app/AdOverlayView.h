@@ -2,7 +2,9 @@
 // Draws the advertising sandbox's overlay on the desktop and hands the player's clicks and the
 // Escape key back to it: a full-screen test advert (dark, taking every click, with its countdown
 // and, once that has run out, a close button) and the banner strip. It mirrors the overlay's
-// state every frame in real time, so it works while the game's time stands still.
+// state every frame in real time, so it works while the game's time stands still. Under a
+// full-screen advert the application is paused and no Update runs: the view then mirrors and
+// takes the pointer and the Escape key in the engine's paused frames, as the advert's own screen.
 #include <memory>
 #include <string>
 
@@ -36,6 +38,8 @@ class AdOverlayView final : public engine::Behaviour {
   void LateUpdate() override;
 
  private:
+  // A paused frame: mirror, and hand a released pointer and Escape to the overlay.
+  void PausedFrame();
   void Build();
   void Mirror();
   services::AdOverlay* Overlay() const;

@@ -1,7 +1,10 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+
+#include "app/AppIcon.h"
 
 namespace {
 bool ParseInt(const std::string& s, long long& out) {
@@ -14,13 +17,14 @@ bool ParseDouble(const std::string& s, double& out) {
   if (s.empty()) return false;
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
-  return end == s.c_str() + s.size();
+  return end == s.c_str() + s.size() && std::isfinite(out);
 }
 }  // namespace
 
 const char* UsageLine() {
   return "usage: ufocat [--headless] [--data-dir DIR] [--seed N] [--screen WxH] [--frame-rate N] "
-         "[--vsync on|off] [--max-fps N] [--script FILE] [--trace FILE|-] [--ads CONFIG] [--max-seconds S] [--help]";
+         "[--vsync on|off] [--max-fps N] [--script FILE] [--trace FILE|-] [--ads CONFIG] [--max-seconds S] "
+         "[--render-icon SIZE FILE] [--help]";
 }
 
 const char* HelpText() {
@@ -34,8 +38,25 @@ const char* HelpText() {
          "  --max-fps N       window frames a second at most (the display's rate; 0: no cap)\n"
          "  --script FILE     drive the game with a script\n"
          "  --trace FILE|-    write the trace as JSON lines (- for stdout)\n"
-         "  --ads CONFIG      advert sandbox settings, or a file of them\n"
-         "  --max-seconds S   end the run after S seconds of the clock in use\n";
+         "  --ads CONFIG      advert sandbox settings, or @FILE to read them from FILE\n"
+         "  --max-seconds S   end the run after S seconds of the clock in use\n"
+         "  --render-icon SIZE FILE\n"
+         "                    draw the game's icon, SIZE pixels square (16 to 1024), as a PNG\n"
+         "                    in FILE, and end (needs no display)\n"
+         "\n"
+         "Advert sandbox settings (--ads, the script's ads command), NAME=VALUE words:\n"
+         "  init=ok|never|delay:MS      the service starts at once (ok), never, or after MS ms\n"
+         "  fill=P                      share 0 to 1 of the loads of every format that are filled (1)\n"
+         "  fill.banner=P, fill.interstitial=P, fill.rewarded=P   the same for one format\n"
+         "  latency=MS                  milliseconds from a load to its report, 0 or more (500)\n"
+         "  fail_show=P                 share 0 to 1 of the shows of full-screen adverts that fail (0)\n"
+         "  player=watch|close_early    headless, the player watches a full-screen advert to its end\n"
+         "                              or closes it at half its length, before the reward (watch)\n"
+         "  length=MS                   milliseconds a full-screen advert runs, 0 or more (5000)\n"
+         "  appservices=available|NAME  the app services' dependency check result, a status name\n"
+         "                              such as UnavailableMissing (available)\n"
+         "  appservices.delay=MS        milliseconds until that check reports (0)\n"
+         "The game is paused under a full-screen advert, from its opened report to its closed one.\n";
 }
 
 std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::string& error) {
@@ -116,6 +137,19 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
         error = "--max-seconds needs a positive number, not '" + v + "'";
         return std::nullopt;
       }
+    } else if (a == "--render-icon") {
+      long long n;
+      if (!value(v)) return std::nullopt;
+      if (!ParseInt(v, n) || n < AppIcon::kMinSize || n > AppIcon::kMaxSize) {
+        error = "--render-icon needs a size from 16 to 1024 pixels, not '" + v + "'";
+        return std::nullopt;
+      }
+      if (!value(o.iconFile)) return std::nullopt;
+      if (o.iconFile.empty()) {
+        error = "--render-icon needs a file";
+        return std::nullopt;
+      }
+      o.iconSize = static_cast<int>(n);
     } else {
       error = "unknown argument '" + a + "'";
       return std::nullopt;

@@ -17,6 +17,8 @@ struct Options {
   std::string traceTarget;  // "-" is stdout
   std::string adsConfig;    // settings text or a file of settings
   double maxSeconds = 0.0;  // 0: no limit
+  int iconSize = 0;         // --render-icon: draw the icon this many pixels square and end
+  std::string iconFile;
   bool help = false;
 };
 

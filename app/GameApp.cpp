@@ -1,10 +1,13 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
 #include <chrono>
-#include <fstream>
+#include <filesystem>
 
 #include "app/AdOverlayView.h"
+#include "app/LayoutReport.h"
 #include "engine/platform/DesktopWindow.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Trace.h"
@@ -36,11 +39,51 @@ GameApp::~GameApp() {
   }
   TraceEvent("end").Send();
   engine_.reset();
+  // After the scenes, which may still store on their way out; the store says what it lost.
+  PlayerPrefs::SetBackend(nullptr);
   AudioSystem::Shutdown();
   Trace::Close();
+  if (!traceFailureTold_ && !Trace::Failure().empty()) Log::Error(TraceFailureLine());
+}
+
+std::string GameApp::TraceFailureLine() const {
+  std::string target = options_.traceTarget == "-" ? "stdout" : options_.traceTarget;
+  return "The trace could not be written to " + target + " (" + Trace::Failure() + "); it stops there";
 }
 
 bool GameApp::Init(std::string& error) {
+  if (Start(error)) return true;
+  if (exitCode_ == 0) exitCode_ = error.rfind("script line", 0) == 0 ? 1 : 2;
+  return false;
+}
+
+bool GameApp::Start(std::string& error) {
+  // The store's folder first: a launch refused for a folder in use has written nothing.
+  const bool lasting = !options_.headless || !options_.dataDir.empty();
+  std::string dataDir = !lasting ? "" : options_.dataDir.empty() ? PlayerPrefs::PlatformDataDir() : options_.dataDir;
+  if (!dataDir.empty()) {
+    DataFolder::Outcome folder = dataFolder_.Open(dataDir, error);
+    if (folder == DataFolder::Outcome::InUse) {
+      exitCode_ = DataFolder::kInUseExitCode;
+      return false;
+    }
+    if (folder == DataFolder::Outcome::NotAFolder) {
+      if (!options_.dataDir.empty()) return false;
+      Log::Error(error + "; the game keeps its preferences in memory only");
+      dataDir.clear();
+    }
+  }
+  // A trace opened over the script or the store would destroy it.
+  if (!options_.traceTarget.empty() && options_.traceTarget != "-") {
+    if (!options_.scriptFile.empty() && SameFile(options_.traceTarget, options_.scriptFile)) {
+      error = "--trace names the script " + options_.scriptFile + ", which it would overwrite";
+      return false;
+    }
+    if (dataFolder_.Holds(options_.traceTarget)) {
+      error = "--trace names a file of the preference store in " + dataDir + ", which it would overwrite";
+      return false;
+    }
+  }
   if (!options_.traceTarget.empty() && !Trace::Open(options_.traceTarget)) {
     error = "cannot write the trace to " + options_.traceTarget;
     return false;
@@ -72,9 +115,9 @@ bool GameApp::Init(std::string& error) {
       return false;
     }
   }
-  if (!options_.headless || !options_.dataDir.empty()) {
+  if (lasting) {
     // Without a folder the store stays in memory and the game still plays.
-    PlayerPrefs::OpenDefault(options_.dataDir);
+    PlayerPrefs::OpenDefault(dataDir);
   }
   services::UrlOpener::SetHeadless(options_.headless);
   sandbox_ = std::make_shared<services::SandboxAds>(seed);
@@ -82,10 +125,16 @@ bool GameApp::Init(std::string& error) {
   sandbox_->SetInteractive(false);
   services::MobileAds::SetService(sandbox_);
   if (!options_.adsConfig.empty()) {
-    if (std::ifstream(options_.adsConfig).good()) {
-      sandbox_->ConfigureFromFile(options_.adsConfig);
+    // Settings text is settings; a file of them is named with a leading @.
+    if (options_.adsConfig.front() == '@') {
+      sandbox_->ConfigureFromFile(options_.adsConfig.substr(1));
     } else {
       sandbox_->Configure(options_.adsConfig, "--ads");
+      std::error_code ec;
+      if (options_.adsConfig.find('=') == std::string::npos && std::filesystem::exists(options_.adsConfig, ec)) {
+        Log::Error("--ads takes settings, not a file name; to read settings from the file " + options_.adsConfig +
+                   ", write --ads @" + options_.adsConfig);
+      }
     }
   }
   AudioSystem::Init(options_.headless);
@@ -135,6 +184,10 @@ DriverHooks GameApp::MakeHooks() {
   hooks.slider = [](const std::string& name, float value) { return EventSystem::SetSliderValue(name, value); };
   hooks.autoplay = [](bool on) { Autoplay::SetEnabled(on); };
   hooks.screenshot = [](const std::string& file) { return Renderer::Screenshot(file); };
+  hooks.layout = [this](const std::string& file) {
+    services::AdOverlayState adverts = sandbox_->overlay().State();
+    return LayoutReport::Write(file, &adverts);
+  };
   hooks.gameState = [] { return std::string(GameStateName(GameManager::gameState)); };
   hooks.ads = [this](const std::string& settings) {
     sandbox_->Configure(settings, "script");
@@ -150,13 +203,20 @@ void GameApp::Frame() {
 }
 
 void GameApp::CheckEnd() {
+  // A trace that cannot be written fails the run; headless, the trace is what the run is for.
+  if (!traceFailureTold_ && !Trace::Failure().empty()) {
+    traceFailureTold_ = true;
+    Log::Error(TraceFailureLine());
+    exitCode_ = 1;
+    if (options_.headless) ended_ = true;
+  }
   if (script_) {
     if (script_->quitRequested()) {
       ended_ = true;
-      exitCode_ = script_->exitCode();
+      exitCode_ = std::max(exitCode_, script_->exitCode());
     } else if (script_->finished() && options_.headless) {
       ended_ = true;
-      exitCode_ = script_->exitCode();
+      exitCode_ = std::max(exitCode_, script_->exitCode());
     }
   }
   if (options_.maxSeconds > 0 && clock_->Now() + 1e-9 >= options_.maxSeconds) ended_ = true;

@@ -1,8 +1,12 @@
 #include "app/Script.h"
 
-#include <fstream>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <map>
-#include <sstream>
 
 namespace {
 std::vector<std::string> Split(const std::string& s) {
@@ -29,29 +33,27 @@ std::vector<std::string> Split(const std::string& s) {
 bool IsNumber(const std::string& s) {
   if (s.empty()) return false;
   char* end = nullptr;
-  std::strtod(s.c_str(), &end);
-  return end == s.c_str() + s.size();
+  double v = std::strtod(s.c_str(), &end);
+  // nan and inf would make a wait that never ends and a pointer nowhere.
+  return end == s.c_str() + s.size() && std::isfinite(v);
 }
 
 struct Arity {
   size_t min;
   size_t max;
 };
-}  // namespace
 
-std::optional<Script> ParseScript(const std::string& text, std::string& error) {
+// One line of a script: false with `error` when it is bad; a line without a command leaves
+// `cmd.name` empty.
+bool ParseLine(std::string raw, int lineNo, ScriptCommand& cmd, std::string& error) {
   static const std::map<std::string, Arity> kCommands = {
       {"wait", {1, 1}},       {"wait-scene", {1, 2}}, {"wait-state", {1, 2}}, {"wait-text", {2, 99}},
       {"click", {1, 1}},      {"press", {2, 2}},      {"move", {2, 2}},       {"release", {0, 0}},
       {"drag", {5, 5}},       {"slider", {2, 2}},     {"ads", {1, 99}},       {"autoplay", {1, 1}},
       {"screenshot", {1, 1}}, {"quit", {0, 0}},
+      {"layout", {1, 1}},
   };
-  Script script;
-  std::istringstream in(text);
-  std::string raw;
-  int lineNo = 0;
-  while (std::getline(in, raw)) {
-    ++lineNo;
+  {
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     std::string line = raw;
     // A '#' outside quotes starts a comment.
@@ -64,15 +66,15 @@ std::optional<Script> ParseScript(const std::string& text, std::string& error) {
       }
     }
     auto words = Split(line);
-    if (words.empty()) continue;
-    ScriptCommand cmd;
+    cmd = ScriptCommand{};
+    if (words.empty()) return true;
     cmd.line = lineNo;
     cmd.name = words[0];
     cmd.args.assign(words.begin() + 1, words.end());
     auto it = kCommands.find(cmd.name);
     auto fail = [&](const std::string& why) {
       error = "script line " + std::to_string(lineNo) + ": " + why + ": " + raw;
-      return std::nullopt;
+      return false;
     };
     if (it == kCommands.end()) return fail("unknown command '" + cmd.name + "'");
     if (cmd.args.size() < it->second.min || cmd.args.size() > it->second.max) return fail("wrong number of arguments");
@@ -107,18 +109,77 @@ std::optional<Script> ParseScript(const std::string& text, std::string& error) {
       return fail("the timeout must be a number");
     if (cmd.name == "slider" && !IsNumber(cmd.args[1])) return fail("the value must be a number");
     if (cmd.name == "autoplay" && cmd.args[0] != "on" && cmd.args[0] != "off") return fail("autoplay takes on or off");
-    script.commands.push_back(std::move(cmd));
   }
+  return true;
+}
+
+// The line that starts at `offset`, without its end.
+std::string LineAt(const std::string& text, size_t offset) {
+  size_t end = text.find('\n', offset);
+  return text.substr(offset, end == std::string::npos ? std::string::npos : end - offset);
+}
+}  // namespace
+
+ScriptCommand Script::at(size_t index) const {
+  ScriptCommand cmd;
+  std::string error;
+  ParseLine(LineAt(text_, where_[index].offset), static_cast<int>(where_[index].line), cmd, error);
+  return cmd;
+}
+
+std::optional<Script> ParseScript(std::string text, std::string& error) {
+  if (text.size() > UINT32_MAX) {
+    error = "the script is too large";
+    return std::nullopt;
+  }
+  Script script;
+  ScriptCommand cmd;
+  uint32_t lineNo = 0;
+  for (size_t offset = 0; offset < text.size();) {
+    ++lineNo;
+    size_t end = text.find('\n', offset);
+    if (end == std::string::npos) end = text.size();
+    if (!ParseLine(text.substr(offset, end - offset), static_cast<int>(lineNo), cmd, error)) return std::nullopt;
+    if (!cmd.name.empty()) script.where_.push_back({static_cast<uint32_t>(offset), lineNo});
+    offset = end + 1;
+  }
+  script.where_.shrink_to_fit();
+  script.text_ = std::move(text);
   return script;
 }
 
 std::optional<Script> LoadScript(const std::string& path, std::string& error) {
-  std::ifstream in(path);
+  const std::string tooLarge = "the script " + path + " is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) {
+    error = "cannot read the script " + path + " (" + std::strerror(errno) + ")";
+    return std::nullopt;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error = "the script " + path + " is not a plain file";
+    return std::nullopt;
+  }
+  if (static_cast<unsigned long long>(st.st_size) > kMaxScriptBytes) {
+    error = tooLarge;
+    return std::nullopt;
+  }
+  FILE* in = std::fopen(path.c_str(), "rb");
   if (!in) {
+    error = "cannot read the script " + path + " (" + std::strerror(errno) + ")";
+    return std::nullopt;
+  }
+  std::string text(static_cast<size_t>(st.st_size) + 1, '\0');
+  size_t got = std::fread(text.data(), 1, text.size(), in);
+  bool failed = std::ferror(in) != 0;
+  std::fclose(in);
+  if (failed) {
     error = "cannot read the script " + path;
     return std::nullopt;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ParseScript(ss.str(), error);
+  if (got > kMaxScriptBytes) {  // it grew since
+    error = tooLarge;
+    return std::nullopt;
+  }
+  text.resize(got);
+  return ParseScript(std::move(text), error);
 }

@@ -31,18 +31,18 @@ void ScriptRunner::Fail(const ScriptCommand& cmd, const std::string& why) {
 void ScriptRunner::Step() {
   // Several instant commands may run in one frame; a wait or a multi-frame gesture stops here.
   while (!finished_) {
-    if (next_ >= script_.commands.size()) {
+    if (next_ >= script_.size()) {
       finished_ = true;
       return;
     }
-    const ScriptCommand& cmd = script_.commands[next_];
     if (!started_) {
+      current_ = script_.at(next_);
       started_ = true;
       startedAt_ = Now();
       phase_ = 0;
     }
     yieldFrame_ = false;
-    if (!Run(cmd)) return;
+    if (!Run(current_)) return;
     started_ = false;
     ++next_;
     // The event system must see each change of the button in a frame of its own.
@@ -158,6 +158,10 @@ bool ScriptRunner::Run(const ScriptCommand& cmd) {
   }
   if (n == "screenshot") {
     if (hooks_.screenshot && !hooks_.screenshot(cmd.args[0])) Log::Error("screenshot " + cmd.args[0] + " was not written");
+    return true;
+  }
+  if (n == "layout") {
+    if (!hooks_.layout || !hooks_.layout(cmd.args[0])) Fail(cmd, "the layout could not be written to " + cmd.args[0]);
     return true;
   }
   if (n == "quit") {

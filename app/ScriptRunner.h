@@ -14,6 +14,8 @@ struct DriverHooks {
   std::function<bool(const std::string& settings)> ads;
   std::function<void(bool on)> autoplay;
   std::function<bool(const std::string& file)> screenshot;
+  // Writes what stands where on the screen as JSON; false when the file cannot be written.
+  std::function<bool(const std::string& file)> layout;
   std::function<std::string()> gameState;
 };
 
@@ -37,6 +39,7 @@ class ScriptRunner {
   double Now() const;
 
   Script script_;
+  ScriptCommand current_;  // the command under way, read from its line
   DriverHooks hooks_;
   size_t next_ = 0;
   bool started_ = false;  // the current command began

@@ -7,6 +7,7 @@ PACKAGES=(
   fonts-dejavu-core fontconfig libfontconfig-dev libopenal-dev libbullet-dev libcrypto++-dev
   libsqlite3-dev nlohmann-json3-dev libglm-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick sox openssl python3
+  dpkg-dev lintian appstream desktop-file-utils man-db
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser build's own needs: Debian's emscripten (and Chromium for the browser test), plus the
 # source packages of Bullet, SQLite and Crypto++ fetched once into the build folder.
-# (tcl: SQLite makes its one-file source with tclsh.)
+# (tcl: SQLite makes its one-file source with tclsh; python3-fonttools: the fonts cut to the
+# game's characters; brotli and imagemagick: the site's compressed copies and its icons.)
 # Usage: scripts/web-deps.sh BUILD_DIR [--browser]
 set -euo pipefail
 BUILD_DIR=${1:?build folder}
@@ -11,7 +12,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 
 PACKAGES=(emscripten dpkg-dev cmake ninja-build make gcc tcl python3 libglm-dev nlohmann-json3-dev libstb-dev
-  fonts-dejavu-core)
+  fonts-dejavu-core python3-fonttools brotli imagemagick)
 if [ "$WANT_BROWSER" = "--browser" ]; then
   PACKAGES+=(chromium)
   # A node of another origin may already stand on PATH; Debian's comes only where none does.

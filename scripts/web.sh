@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds the browser version: Debian's emscripten, the outside libraries from Debian's source
-# packages (built once, kept in the build folder), the game, and the page in BUILD_DIR/site.
-# Usage: scripts/web.sh [BUILD_DIR] [--browser]   (--browser also installs Chromium for the test)
+# packages (built once, kept in the build folder), the game, its icons (drawn by the desktop
+# program UFOCAT_PROGRAM, which make web builds first) and the site in BUILD_DIR/site, with
+# compressed copies of its files.
+# Usage: [UFOCAT_PROGRAM=build/release/ufocat] scripts/web.sh [BUILD_DIR] [--browser]
+#   (--browser also installs Chromium for the test)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${1:-build/web}
@@ -20,8 +23,13 @@ if [ ! -f "$BUILD_DIR/game/build.ninja" ]; then
 fi
 cmake --build "$BUILD_DIR/game" -j "$JOBS"
 
+PROGRAM=${UFOCAT_PROGRAM:-build/release/ufocat}
+if [ ! -x "$PROGRAM" ]; then
+  echo "web: the icons are drawn by the desktop program, and $PROGRAM is not there (make web builds it)" >&2
+  exit 1
+fi
+bash scripts/web-icons.sh "$PROGRAM" "$BUILD_DIR/icons"
+
 SITE="$BUILD_DIR/site"
-mkdir -p "$SITE"
-cp web/index.html "$SITE/index.html"
-cp "$BUILD_DIR"/game/ufocat.js "$BUILD_DIR"/game/ufocat.wasm "$BUILD_DIR"/game/ufocat.data "$SITE/"
-echo "web: the page is in $SITE (serve it, e.g. python3 -m http.server -d $SITE 8000)"
+python3 scripts/web-site.py "$BUILD_DIR/game" web "$BUILD_DIR/icons" "$SITE" "$BUILD_DIR/compressed"
+echo "web: the site is in $SITE (serve it with node web/test/server.mjs $SITE 8000)"

@@ -33,6 +33,10 @@ class AudioBackend {
 
   // The clip is going away: drop whatever the backend keeps for it.
   virtual void ReleaseClip(uint64_t clipId) = 0;
+
+  // The application was paused or resumed: the whole output stops, and goes on where it
+  // stopped. The voices keep their states.
+  virtual void SetOutputPaused(bool paused) = 0;
 };
 
 }  // namespace engine

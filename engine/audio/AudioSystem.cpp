@@ -6,6 +6,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/OpenALAudioBackend.h"
 #include "engine/platform/Log.h"
+#include "engine/runtime/Application.h"
 
 namespace engine {
 namespace {
@@ -31,6 +32,14 @@ void UseNull() {
 
 void AudioSystem::Init(bool headless) {
   Shutdown();
+  // A paused application is silent, as a phone pauses an app's sound with the app.
+  static bool following = false;
+  if (!following) {
+    following = true;
+    Application::AddPauseListener([](bool paused) {
+      if (S().backend) S().backend->SetOutputPaused(paused);
+    });
+  }
   if (!headless) {
     // The first open decides: OpenAL Soft cannot be asked again after a failed open, so the
     // fallback is our own null backend, not another OpenAL driver.

@@ -30,7 +30,7 @@ const NullAudioBackend::Voice* NullAudioBackend::Find(int voice) const {
 }
 
 void NullAudioBackend::Advance(Voice& v) {
-  double now = Time::realtimeAsDouble();
+  double now = Time::appRealtimeAsDouble();
   if (v.state == VoiceState::Playing) {
     v.offset += (now - v.since) * v.pitch;
     if (v.offset >= v.length) {
@@ -59,7 +59,7 @@ void NullAudioBackend::Play(int voice, const AudioClip& clip, bool loop, float p
   v->pitch = pitch;
   v->gain = gain;
   v->offset = 0.0;
-  v->since = Time::realtimeAsDouble();
+  v->since = Time::appRealtimeAsDouble();
   v->state = clip.samples() > 0 ? VoiceState::Playing : VoiceState::Stopped;
 }
 
@@ -84,7 +84,7 @@ void NullAudioBackend::Resume(int voice) {
   if (Voice* v = Find(voice)) {
     if (v->state == VoiceState::Paused) {
       v->state = VoiceState::Playing;
-      v->since = Time::realtimeAsDouble();
+      v->since = Time::appRealtimeAsDouble();
     }
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Mixes nothing and records every call. Voices keep their state and position on the engine's
-// real-time clock (the virtual clock in headless runs), so a clip ends when it would have ended.
+// Mixes nothing and records every call. Voices keep their state and position on the
+// application's real-time clock (the virtual clock in headless runs, less the spans the
+// application was paused), so a clip ends when it would have ended.
 #include <deque>
 #include <map>
 #include <string>
@@ -34,6 +35,8 @@ class NullAudioBackend final : public AudioBackend {
   VoiceState State(int voice) override;
   float Position(int voice) override;
   void ReleaseClip(uint64_t) override {}
+  // The application's clock stands still while it is paused, and so do the voices.
+  void SetOutputPaused(bool) override {}
 
   // The most recent calls, oldest first; long headless runs keep only the last kKeptCalls.
   static constexpr size_t kKeptCalls = 4096;

@@ -3,6 +3,8 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <cstring>
+
 #include "engine/audio/AudioClip.h"
 
 namespace engine {
@@ -168,6 +170,38 @@ void OpenALAudioBackend::ReleaseClip(uint64_t clipId) {
   }
   alDeleteBuffers(1, &it->second);
   buffers_.erase(it);
+}
+
+void OpenALAudioBackend::SetOutputPaused(bool paused) {
+  // OpenAL Soft (and the browser's OpenAL) pause the whole device; elsewhere the playing
+  // sources are paused one by one and resumed together.
+  using DevicePause = void (*)(ALCdevice*);
+  const char* name = paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT";
+  if (alcIsExtensionPresent(al_->device, "ALC_SOFT_pause_device")) {
+    // The address comes as a data pointer; a copy of its bits turns it into the function's.
+    void* address = alcGetProcAddress(al_->device, name);
+    static_assert(sizeof(address) == sizeof(DevicePause));
+    DevicePause call = nullptr;
+    std::memcpy(&call, &address, sizeof call);
+    if (call) {
+      call(al_->device);
+      return;
+    }
+  }
+  if (paused) {
+    pausedByOutput_.clear();
+    for (auto& [voice, source] : sources_) {
+      ALint state = 0;
+      alGetSourcei(source, AL_SOURCE_STATE, &state);
+      if (state == AL_PLAYING) {
+        alSourcePause(source);
+        pausedByOutput_.push_back(source);
+      }
+    }
+  } else {
+    for (unsigned source : pausedByOutput_) alSourcePlay(source);
+    pausedByOutput_.clear();
+  }
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 
@@ -30,6 +31,7 @@ class OpenALAudioBackend final : public AudioBackend {
   VoiceState State(int voice) override;
   float Position(int voice) override;
   void ReleaseClip(uint64_t clipId) override;
+  void SetOutputPaused(bool paused) override;
 
  private:
   struct Handles;
@@ -42,6 +44,7 @@ class OpenALAudioBackend final : public AudioBackend {
   std::map<int, uint64_t> attached_;      // voice -> clip id of its buffer
   std::map<uint64_t, unsigned> buffers_;  // clip id -> AL buffer
   int nextVoice_ = 1;
+  std::vector<unsigned> pausedByOutput_;  // sources the output pause stopped, without the device's own pause
 };
 
 }  // namespace engine

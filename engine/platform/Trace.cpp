@@ -1,8 +1,10 @@
 #include "engine/platform/Trace.h"
 
 #include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 #include "engine/runtime/Time.h"
@@ -15,10 +17,18 @@ struct TraceState {
   bool ownsFile = false;
   bool memory = false;
   std::vector<std::string> lines;
+  std::string failure;  // the first write error; the file takes nothing after it
 };
 TraceState& State() {
   static TraceState state;
   return state;
+}
+
+// Keeps the first write error (the mutex held). A full disk or a closed pipe ends the trace:
+// what follows would be lines with a hole before them.
+void Check(bool ok) {
+  if (ok || !State().failure.empty()) return;
+  State().failure = errno ? std::strerror(errno) : "write error";
 }
 
 std::string FormatNumber(double v) {
@@ -33,6 +43,7 @@ std::string FormatNumber(double v) {
 bool Trace::Open(const std::string& target) {
   Close();
   std::lock_guard<std::mutex> lock(State().mutex);
+  State().failure.clear();
   if (target == "-") {
     State().file = stdout;
     State().ownsFile = false;
@@ -46,6 +57,7 @@ bool Trace::Open(const std::string& target) {
 void Trace::OpenMemory() {
   Close();
   std::lock_guard<std::mutex> lock(State().mutex);
+  State().failure.clear();
   State().memory = true;
   State().lines.clear();
 }
@@ -53,8 +65,8 @@ void Trace::OpenMemory() {
 void Trace::Close() {
   std::lock_guard<std::mutex> lock(State().mutex);
   if (State().file) {
-    std::fflush(State().file);
-    if (State().ownsFile) std::fclose(State().file);
+    Check(std::fflush(State().file) == 0);
+    if (State().ownsFile) Check(std::fclose(State().file) == 0);
   }
   State().file = nullptr;
   State().ownsFile = false;
@@ -68,7 +80,12 @@ bool Trace::IsOpen() {
 
 void Trace::Flush() {
   std::lock_guard<std::mutex> lock(State().mutex);
-  if (State().file) std::fflush(State().file);
+  if (State().file && State().failure.empty()) Check(std::fflush(State().file) == 0);
+}
+
+std::string Trace::Failure() {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  return State().failure;
 }
 
 std::vector<std::string> Trace::Lines() {
@@ -83,9 +100,9 @@ void Trace::ClearLines() {
 
 void Trace::WriteLine(const std::string& line) {
   std::lock_guard<std::mutex> lock(State().mutex);
-  if (State().file) {
-    std::fwrite(line.data(), 1, line.size(), State().file);
-    std::fputc('\n', State().file);
+  if (State().file && State().failure.empty()) {
+    Check(std::fwrite(line.data(), 1, line.size(), State().file) == line.size() &&
+          std::fputc('\n', State().file) != EOF);
   }
   if (State().memory) State().lines.push_back(line);
 }

@@ -16,6 +16,9 @@ class Trace {
   static void Close();
   static bool IsOpen();
   static void Flush();
+  // The first error writing the trace (a full disk, a closed pipe), or empty. Nothing more is
+  // written after one.
+  static std::string Failure();
   static std::vector<std::string> Lines();
   static void ClearLines();
 

@@ -15,6 +15,7 @@ class MemoryPrefsBackend final : public PrefsBackend {
   }
   bool Put(const std::string& key, const PrefValue& value) override {
     values_[key] = value;
+    Stored(key, value);
     return true;
   }
   void Delete(const std::string& key) override { values_.erase(key); }

@@ -10,31 +10,37 @@
 
 namespace engine {
 namespace {
-std::unique_ptr<PrefsBackend>& Slot() {
-  static std::unique_ptr<PrefsBackend> backend = std::make_unique<MemoryPrefsBackend>();
-  return backend;
-}
-
 int& BatchDepth() {
   static int depth = 0;
   return depth;
 }
 
-std::string Reason() {
-  std::string why = Slot()->LastError();
-  return why.empty() ? std::string() : " (" + why + ")";
+const char* TypeName(const PrefValue& value) {
+  if (std::holds_alternative<int>(value)) return "int";
+  if (std::holds_alternative<float>(value)) return "float";
+  return "string";
 }
 
-void Write(const std::string& key, const PrefValue& value, const char* type) {
-  TraceEvent("store").Str("key", key).Str("type", type).Send();
-  if (!Slot()->Put(key, value)) {
-    Log::Error("Could not store the preference " + key + Reason() + "; the game goes on with the value in memory");
-  }
+// A value is traced once it is in the store: a failed write is not, and a value that waited in
+// memory is traced when it is written at last.
+void TraceStored(const std::string& key, const PrefValue& value) {
+  TraceEvent("store").Str("key", key).Str("type", TypeName(value)).Send();
+}
+
+std::unique_ptr<PrefsBackend>& Slot() {
+  static std::unique_ptr<PrefsBackend> backend = [] {
+    auto memory = std::make_unique<MemoryPrefsBackend>();
+    memory->SetStoredListener(TraceStored);
+    return memory;
+  }();
+  return backend;
 }
 }  // namespace
 
 void PlayerPrefs::SetBackend(std::unique_ptr<PrefsBackend> backend) {
+  if (Slot()) Slot()->Close();
   Slot() = backend ? std::move(backend) : std::make_unique<MemoryPrefsBackend>();
+  Slot()->SetStoredListener(TraceStored);
   BatchDepth() = 0;
 }
 
@@ -58,9 +64,10 @@ bool PlayerPrefs::OpenDefault(const std::string& dataDir) {
   return true;
 }
 
-void PlayerPrefs::SetInt(const std::string& key, int value) { Write(key, value, "int"); }
-void PlayerPrefs::SetFloat(const std::string& key, float value) { Write(key, value, "float"); }
-void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Write(key, value, "string"); }
+// A write that fails is told by the backend, in one line, and the value stays in memory.
+void PlayerPrefs::SetInt(const std::string& key, int value) { Slot()->Put(key, value); }
+void PlayerPrefs::SetFloat(const std::string& key, float value) { Slot()->Put(key, value); }
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Slot()->Put(key, value); }
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
   auto v = Slot()->Get(key);
@@ -91,9 +98,7 @@ PlayerPrefs::Batch::Batch() {
 
 PlayerPrefs::Batch::~Batch() {
   if (BatchDepth() == 0) return;  // the backend was replaced meanwhile
-  if (--BatchDepth() == 0 && !Slot()->EndBatch()) {
-    Log::Error("Could not store a group of preferences" + Reason() + "; the game goes on with the values in memory");
-  }
+  if (--BatchDepth() == 0) Slot()->EndBatch();
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // The platform preference store: ints, floats and strings by key. A read of an absent key, or of
-// a key that holds another type, gives the default. Every write is traced as "store" {key, type}.
+// a key that holds another type, gives the default. Every value is traced as "store" {key, type}
+// once it is in the store.
 #include <memory>
 #include <string>
 
@@ -10,7 +11,8 @@ namespace engine {
 
 class PlayerPrefs {
  public:
-  // The store starts in memory; the platform installs the lasting backend at launch.
+  // The store starts in memory; the platform installs the lasting backend at launch. The backend
+  // replaced is closed first (it tells what it could not write); nullptr installs memory again.
   static void SetBackend(std::unique_ptr<PrefsBackend> backend);
   static PrefsBackend& Backend();
 

@@ -1,5 +1,6 @@
 #pragma once
 // Where the preference store keeps its entries. A key holds the type written last.
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -25,6 +26,22 @@ class PrefsBackend {
   virtual bool EndBatch() { return true; }
   // Why the last write failed, for the error line; empty when nothing is known.
   virtual std::string LastError() const { return {}; }
+  // Called once the store is done with, while the rest of the program still runs: a last try at
+  // what could not be written, and a line about what is lost.
+  virtual void Close() {}
+
+  // Told of every value once it is in the store (on disk, for a lasting one), in write order;
+  // a value that waited in memory is told when it is written at last.
+  using StoredListener = std::function<void(const std::string& key, const PrefValue& value)>;
+  void SetStoredListener(StoredListener listener) { stored_ = std::move(listener); }
+
+ protected:
+  void Stored(const std::string& key, const PrefValue& value) const {
+    if (stored_) stored_(key, value);
+  }
+
+ private:
+  StoredListener stored_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "engine/input/Input.h"
+#include "engine/runtime/Application.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/runtime/Guarded.h"
@@ -19,6 +20,7 @@ Engine::Engine(const Clock& clock) {
   assert(!current && "one engine at a time");
   current = this;
   Time::Reset(&clock);
+  Application::Reset();
   MainThreadQueue::Clear();
   world_ = std::make_unique<World>();
   scheduler_ = std::make_unique<Scheduler>();
@@ -32,6 +34,7 @@ Engine::~Engine() {
   scenes_.reset();
   world_.reset();
   Time::Reset(nullptr);
+  Application::Reset();
   if (current == this) current = nullptr;
 }
 
@@ -43,6 +46,11 @@ Engine& Engine::Current() {
 bool Engine::Running() { return current != nullptr; }
 
 void Engine::Frame() {
+  // A pause or resume reported during a frame takes effect from the next one.
+  if (Application::isPaused()) {
+    PausedFrame();
+    return;
+  }
   Time::BeginFrame();
   // 1. Platform events.
   Input::BeginFrame();
@@ -71,6 +79,17 @@ void Engine::Frame() {
   // 12. End of frame.
   scheduler_->ResumeEndOfFrame();
   world_->DestructionPass();
+  for (auto& h : endOfFrame_) Guarded(h);
+  Trace::Flush();
+}
+
+void Engine::PausedFrame() {
+  Time::BeginPausedFrame();
+  Input::BeginFrame();
+  for (auto& h : platformEvents_) Guarded(h);
+  MainThreadQueue::RunDue(Time::realtimeAsDouble(), Application::isPaused());
+  for (auto& h : pausedFrame_) Guarded(h);
+  for (auto& h : render_) Guarded(h);
   for (auto& h : endOfFrame_) Guarded(h);
   Trace::Flush();
 }

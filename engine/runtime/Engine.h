@@ -25,7 +25,9 @@ class Engine {
   static Engine& Current();
   static bool Running();
 
-  // One frame, in the twelve steps of the runtime contract.
+  // One frame, in the twelve steps of the runtime contract. While the application is paused
+  // (Application.h) a frame runs only the platform's part: its events, the platform's jobs of
+  // the main-thread queue, the paused-frame hooks, the render and the end-of-frame hooks.
   void Frame();
 
   World& world() { return *world_; }
@@ -39,11 +41,15 @@ class Engine {
   void AddLateAdvanceHook(StepHook hook) { lateAdvance_.push_back(std::move(hook)); }     // 9
   void AddRenderHook(Hook hook) { render_.push_back(std::move(hook)); }                   // 11
   void AddEndOfFrameHook(Hook hook) { endOfFrame_.push_back(std::move(hook)); }           // after 12
+  // Platform screens that stay alive over a paused game (an advert's own screen): only in
+  // paused frames, after the queue.
+  void AddPausedFrameHook(Hook hook) { pausedFrame_.push_back(std::move(hook)); }
 
   static constexpr double kFixedStep = 0.02;
 
  private:
   void FixedSteps();
+  void PausedFrame();
 
   std::unique_ptr<World> world_;
   std::unique_ptr<Scheduler> scheduler_;
@@ -55,6 +61,7 @@ class Engine {
   std::vector<StepHook> lateAdvance_;
   std::vector<Hook> render_;
   std::vector<Hook> endOfFrame_;
+  std::vector<Hook> pausedFrame_;
 };
 
 }  // namespace engine

@@ -8,7 +8,8 @@
 namespace engine {
 namespace {
 struct Entry {
-  double due;  // real seconds; <0 means "next step 2"
+  double due;  // real seconds (the application's for a game job); <0 means "next step 2"
+  bool gameJob;
   unsigned long long order;
   MainThreadQueue::Job job;
 };
@@ -25,16 +26,23 @@ QueueState& State() {
 
 void MainThreadQueue::Post(Job job) {
   std::lock_guard<std::mutex> lock(State().mutex);
-  State().entries.push_back({-1.0, State().nextOrder++, std::move(job)});
+  State().entries.push_back({-1.0, false, State().nextOrder++, std::move(job)});
 }
 
 void MainThreadQueue::PostAfterRealSeconds(double seconds, Job job) {
   double due = Time::realtimeAsDouble() + seconds;
   std::lock_guard<std::mutex> lock(State().mutex);
-  State().entries.push_back({due, State().nextOrder++, std::move(job)});
+  State().entries.push_back({due, false, State().nextOrder++, std::move(job)});
 }
 
-void MainThreadQueue::RunDue(double realNow) {
+void MainThreadQueue::PostAfterAppSeconds(double seconds, Job job) {
+  double due = Time::appRealtimeAsDouble() + seconds;
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().entries.push_back({due, true, State().nextOrder++, std::move(job)});
+}
+
+void MainThreadQueue::RunDue(double realNow, bool applicationPaused) {
+  const double appNow = Time::appRealtimeAsDouble();
   std::vector<Entry> due;
   {
     std::lock_guard<std::mutex> lock(State().mutex);
@@ -42,7 +50,8 @@ void MainThreadQueue::RunDue(double realNow) {
     std::vector<Entry> keep;
     keep.reserve(entries.size());
     for (auto& e : entries) {
-      if (e.due < 0.0 || e.due <= realNow + 1e-9) {
+      bool ready = e.gameJob ? !applicationPaused && e.due <= appNow + 1e-9 : e.due < 0.0 || e.due <= realNow + 1e-9;
+      if (ready) {
         due.push_back(std::move(e));
       } else {
         keep.push_back(std::move(e));

@@ -21,7 +21,7 @@ struct PendingContinuation {
 
 void DelayAwaiter::await_suspend(co::coroutine_handle<> h) {
   auto pending = std::make_shared<PendingContinuation>(h);
-  MainThreadQueue::PostAfterRealSeconds(ms / 1000.0, [pending] { pending->Run(); });
+  MainThreadQueue::PostAfterAppSeconds(ms / 1000.0, [pending] { pending->Run(); });
 }
 
 }  // namespace engine

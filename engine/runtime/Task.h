@@ -38,8 +38,9 @@ class Task {
   std::shared_ptr<TaskState> state_;
 };
 
-// A real-time wait: the continuation runs at frame step 2 once the real clock has moved on by
-// `ms`. With 0 (or less) it continues at once, within the call. Nothing cancels it.
+// A real-time wait: the continuation runs at frame step 2 once the application's real clock has
+// moved on by `ms` (a paused application's span does not count). With 0 (or less) it continues
+// at once, within the call. Nothing cancels it.
 struct DelayAwaiter {
   int ms;
   bool await_ready() const noexcept { return ms <= 0; }

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
@@ -96,6 +97,17 @@ PointerEventData EventSystem::Data(int id, const Pointer& p, const Vector2& delt
 
 void EventSystem::Process() {
   if (!World::Exists()) return;
+  if (Application::pauseCount() != seenPauses_) {
+    seenPauses_ = Application::pauseCount();
+    for (auto& [id, p] : pointers_) {
+      if (p.down) Release(id, p, p.position, true);
+    }
+    heldOverPause_ = true;
+  }
+  if (heldOverPause_) {
+    if (Input::GetMouseButton(0) || Input::touchCount() > 0) return;
+    heldOverPause_ = false;
+  }
   // Touches, each a pointer of its own.
   std::set<int> present;
   for (const Touch& t : Input::touches()) {

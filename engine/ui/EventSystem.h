@@ -10,6 +10,8 @@
 // pixels from the press, the drag begins (OnBeginDrag, then OnDrag on every move, OnEndDrag at
 // the release); a drag taken by another object than the pressed one cancels the click.
 // While any touch is down, the mouse is ignored (platforms echo touches as mouse events).
+// After an application pause, a press begun before it is cancelled, and a pointer still held
+// is ignored until it is let go: what happened over the pause was not the game's.
 #include <map>
 #include <memory>
 #include <optional>
@@ -68,6 +70,8 @@ class EventSystem {
   PointerEventData Data(int id, const Pointer& p, const Vector2& delta) const;
 
   std::map<int, Pointer> pointers_;
+  unsigned seenPauses_ = 0;
+  bool heldOverPause_ = false;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -49,14 +50,26 @@ void Slider::Refresh() {
 
 bool Slider::IsInteractable() const { return interactable_ && CanvasGroup::AllowsInteraction(gameObject()); }
 
+Rect Slider::TravelRect() const {
+  // A handle in an area of its own travels that area (inset so it never overhangs the ends):
+  // the pointer then gives the value under the handle's centre.
+  if (const RectTransform* h = handle.get()) {
+    const Transform* area = h->transform().parent();
+    if (area && &area->gameObject() != &gameObject()) {
+      if (const RectTransform* rt = area->gameObject().GetComponent<RectTransform>()) return rt->screenRect();
+    }
+  }
+  return rectTransform().screenRect();
+}
+
 float Slider::ValueAtScreenX(float x) const {
-  Rect r = rectTransform().screenRect();
+  Rect r = TravelRect();
   float t = r.width > 0.0f ? std::clamp((x - r.x) / r.width, 0.0f, 1.0f) : 0.0f;
   return minValue + (maxValue - minValue) * t;
 }
 
 Vector2 Slider::ScreenPointForValue(float v) const {
-  Rect r = rectTransform().screenRect();
+  Rect r = TravelRect();
   float t = maxValue == minValue ? 0.0f : std::clamp((v - minValue) / (maxValue - minValue), 0.0f, 1.0f);
   return {r.x + r.width * t, r.y + r.height * 0.5f};
 }

@@ -8,6 +8,7 @@
 #include "engine/math/Math.h"
 #include "engine/runtime/Ref.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/Rect.h"
 #include "engine/ui/UiElement.h"
 
 namespace engine {
@@ -43,7 +44,8 @@ class Slider final : public UiElement, public IPointerHandler, public IDragHandl
   // Interactable, and no canvas group above switches interaction off.
   bool IsInteractable() const;
 
-  // The value a pointer at this screen x gives, and the screen point where a press gives v.
+  // The value a pointer at this screen x gives, and the screen point where a press gives v:
+  // along the handle's own area when it has one under the slider, else along the slider's rect.
   float ValueAtScreenX(float x) const;
   Vector2 ScreenPointForValue(float v) const;
 
@@ -52,6 +54,7 @@ class Slider final : public UiElement, public IPointerHandler, public IDragHandl
 
  private:
   float Constrain(float v) const;
+  Rect TravelRect() const;
   void Refresh();
   float value_ = 0.0f;
   bool interactable_ = true;

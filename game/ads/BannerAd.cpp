@@ -57,12 +57,19 @@ BannerAd& BannerAd::OnAdOpenedDelegate(OnAdOpened _onAdOpened) {
 
 void BannerAd::HandleOnAdLoaded(services::BannerView& sender, const services::EventArgs& args) {
   engine::Log::Info("HandleAdLoaded event received");
+  retry.Succeeded();
   if (onAdLoaded) onAdLoaded(sender, args);
 }
 
 void BannerAd::HandleOnAdFailedToLoad(services::BannerView& sender, const services::AdFailedToLoadEventArgs& args) {
   engine::Log::Info("HandleFailedToReceiveAd event received with message: " + args.loadError.message);
   if (onFaildToLoad) onFaildToLoad(sender, args);
+  if (&sender != bannerView.get() || !AdsWanted()) return;
+  std::weak_ptr<BannerAd> self = weak_from_this();
+  int seconds = retry.Failed([self] {
+    if (auto me = self.lock(); me && me->bannerView && AdsWanted()) me->bannerView->LoadAd(services::AdRequest{});
+  });
+  engine::Log::Info("Loading the banner again in " + std::to_string(seconds) + " s");
 }
 
 void BannerAd::HandleOnAdOpened(services::BannerView& sender, const services::EventArgs& args) {

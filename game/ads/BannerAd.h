@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "game/ads/LoadRetry.h"
 #include "services/ads/BannerView.h"
 
 class BannerAd : public std::enable_shared_from_this<BannerAd> {
@@ -34,4 +35,6 @@ class BannerAd : public std::enable_shared_from_this<BannerAd> {
   OnAdClosed onAdClosed;
   OnFaildToLoad onFaildToLoad;
   OnAdOpened onAdOpened;
+  // A failed load is tried again after a growing wait, while adverts are wanted.
+  LoadRetry retry;
 };

@@ -1,8 +1,11 @@
 #include "game/ads/InterstitalAd.h"
 
+#include "engine/platform/Log.h"
+#include "game/ads/AdsWanted.h"
 #include "game/core/C.h"
 
 void InterstitalAd::LoadAd() {
+  retry.LoadBegan();
   if (interstitial) interstitial->Destroy();
   interstitial = services::InterstitialAd::Make(C::INTERSTITIAL_AD_UNIT_ID());
   std::weak_ptr<InterstitalAd> self = shared_from_this();
@@ -56,11 +59,17 @@ InterstitalAd& InterstitalAd::OnAdOpenedDelegate(OnAdOpened _onAdOpened) {
   return *this;
 }
 
-void InterstitalAd::HandleOnAdLoaded(services::InterstitialAd&, const services::EventArgs&) {}
+void InterstitalAd::HandleOnAdLoaded(services::InterstitialAd&, const services::EventArgs&) { retry.Succeeded(); }
 
 void InterstitalAd::HandleOnAdFailedToLoad(services::InterstitialAd& sender,
                                            const services::AdFailedToLoadEventArgs& args) {
   if (onFaildToLoad) onFaildToLoad(sender, args);
+  if (&sender != interstitial.get() || !AdsWanted()) return;
+  std::weak_ptr<InterstitalAd> self = weak_from_this();
+  int seconds = retry.Failed([self] {
+    if (auto me = self.lock(); me && AdsWanted()) me->LoadAd();
+  });
+  engine::Log::Info("Loading the interstitial advert again in " + std::to_string(seconds) + " s");
 }
 
 void InterstitalAd::HandleOnAdOpened(services::InterstitialAd& sender, const services::EventArgs& args) {

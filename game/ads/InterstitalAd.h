@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "game/ads/LoadRetry.h"
 #include "services/ads/InterstitialAd.h"
 
 class InterstitalAd : public std::enable_shared_from_this<InterstitalAd> {
@@ -33,4 +34,6 @@ class InterstitalAd : public std::enable_shared_from_this<InterstitalAd> {
   OnAdClosed onAdClosed;
   OnFaildToLoad onFaildToLoad;
   OnAdOpened onAdOpened;
+  // A failed load is tried again after a growing wait, while adverts are wanted.
+  LoadRetry retry;
 };

@@ -10,6 +10,7 @@ RewardedAd& RewardedAd::SetupARewardedAd() {
 
 void RewardedAd::SetupNewAd() {
   // The old advert is let go, not destroyed: its reports still reach the handlers.
+  retry.LoadBegan();
   rewardedAd.reset();
   request.reset();
   rewardedAd = services::RewardedAd::Make(C::REWARDED_AD_UNIT_ID());
@@ -74,6 +75,7 @@ RewardedAd& RewardedAd::OnNewAdLoadedDelegate(OnNewAdLoaded _onNewAdLoaded) {
 
 void RewardedAd::HandleRewardedAdLoaded(services::RewardedAd&, const services::EventArgs&) {
   engine::Log::Info("HandleRewardedAdLoaded event received");
+  retry.Succeeded();
   isLoaded = true;
   if (onNewAdLoaded) onNewAdLoaded();
 }
@@ -83,6 +85,16 @@ void RewardedAd::HandleRewardedAdFailedToLoad(services::RewardedAd& sender,
   engine::Log::Error("HandleRewardedAdFailedToLoad event received with message: " + args.loadError.message);
   isLoaded = false;
   if (onFaildToLoad) onFaildToLoad(sender, args);
+  // A dropped advert's failure leaves the current load alone.
+  if (&sender == rewardedAd.get()) RetryLater();
+}
+
+void RewardedAd::RetryLater() {
+  std::weak_ptr<RewardedAd> self = weak_from_this();
+  int seconds = retry.Failed([self] {
+    if (auto me = self.lock()) me->SetupNewAd();
+  });
+  engine::Log::Info("Loading the rewarded advert again in " + std::to_string(seconds) + " s");
 }
 
 void RewardedAd::HandleRewardedAdOpening(services::RewardedAd&, const services::EventArgs&) {
@@ -95,6 +107,8 @@ void RewardedAd::HandleRewardedAdFailedToShow(services::RewardedAd& sender, cons
   engine::Log::Error("HandleRewardedAdFailedToShow event received with message: " + args.adError.message);
   if (onFaildToShow) onFaildToShow(sender, args);
   isLoaded = false;
+  // The advert that failed to show is of no more use: a fresh one comes after the wait.
+  if (&sender == rewardedAd.get()) RetryLater();
 }
 
 void RewardedAd::HandleUserEarnedReward(services::RewardedAd& sender, const services::Reward& args) {

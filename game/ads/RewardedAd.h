@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "game/ads/LoadRetry.h"
 #include "services/ads/RewardedAd.h"
 
 class RewardedAd : public std::enable_shared_from_this<RewardedAd> {
@@ -46,4 +47,9 @@ class RewardedAd : public std::enable_shared_from_this<RewardedAd> {
   OnRewarded onRewarded;
   OnFaildToLoad onFaildToLoad;
   OnNewAdLoaded onNewAdLoaded;
+  // A failed load or show of the current advert is tried again after a growing wait.
+  LoadRetry retry;
+
+ private:
+  void RetryLater();
 };

@@ -17,10 +17,13 @@ std::string ToJson(const Buyable& buyable) {
   return Dump(j);
 }
 
-std::optional<Buyable> Buyable::FromJson(std::string_view text) {
+std::optional<Buyable> Buyable::FromJson(std::string_view text) { return FromJson(text, Buyable{}); }
+
+std::optional<Buyable> Buyable::FromJson(std::string_view text, const Buyable& missing) {
   auto j = ParseObject(text);
   if (!j) return std::nullopt;
-  Buyable b;
+  Buyable b = missing;
+  b.ufo = nullptr;
   Read(*j, "buyableId", b.buyableId);
   Read(*j, "BuyableType", b.BuyableType);
   Read(*j, "ProductType", b.ProductType);

@@ -26,7 +26,10 @@ struct Buyable {
   std::string name;
   const engine::Template* ufo = nullptr;
 
-  // Nothing for empty or unparseable text. The template stays empty.
+  // Nothing for empty or unparseable text. A member that is missing (or not of its type) keeps
+  // its value of `missing` (the catalogue's entry when one is read over it), else its zero.
+  // The template stays empty.
+  static std::optional<Buyable> FromJson(std::string_view text, const Buyable& missing);
   static std::optional<Buyable> FromJson(std::string_view text);
 };
 

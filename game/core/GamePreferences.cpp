@@ -1,5 +1,6 @@
 #include "game/core/GamePreferences.h"
 
+#include "engine/platform/Screen.h"
 #include "game/core/RecordJson.h"
 
 using namespace RecordJson;
@@ -33,9 +34,13 @@ std::string ToJson(const GamePreferences& p) {
 }
 
 std::optional<GamePreferences> GamePreferences::FromJson(std::string_view text) {
+  return FromJson(text, Defaults(engine::Screen::vSyncCount()));
+}
+
+std::optional<GamePreferences> GamePreferences::FromJson(std::string_view text, const GamePreferences& missing) {
   auto j = ParseObject(text);
   if (!j) return std::nullopt;
-  GamePreferences p;
+  GamePreferences p = missing;
   Read(*j, "SFXVolume", p.SFXVolume);
   Read(*j, "SoundVolume", p.SoundVolume);
   Read(*j, "Vsync", p.Vsync);

@@ -17,7 +17,9 @@ struct GamePreferences {
 
   // `vsync` is the platform's vertical-sync count at the moment the defaults are made.
   static GamePreferences Defaults(int vsync);
-  // Nothing for empty or unparseable text.
+  // Nothing for empty or unparseable text. A member that is missing (or not of its type) keeps
+  // its value of `missing`; FromJson(text) takes the defaults, with the platform's vsync now.
+  static std::optional<GamePreferences> FromJson(std::string_view text, const GamePreferences& missing);
   static std::optional<GamePreferences> FromJson(std::string_view text);
 };
 

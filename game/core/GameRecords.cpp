@@ -1,6 +1,7 @@
 #include "game/core/GameRecords.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -32,22 +33,36 @@ std::optional<Record> ReadStored(const std::string& key, Parse parse) {
 }  // namespace
 
 GameRecords::LoadedPreferences GameRecords::LoadMyPreferences(int vsync) {
-  auto stored = ReadStored<GamePreferences>(C::PREFKEY_GAME_PREFERENCES, GamePreferences::FromJson);
-  if (stored) return {*stored, true};
+  // A member the stored record lacks reads as nothing stored would.
   GamePreferences made = GamePreferences::Defaults(vsync);
+  auto stored = ReadStored<GamePreferences>(
+      C::PREFKEY_GAME_PREFERENCES, [&made](std::string_view text) { return GamePreferences::FromJson(text, made); });
+  if (stored) {
+    // The volumes go to the mixer as they are read; one outside silence (-80) to full level (0),
+    // from a store the settings screen did not write, is read as the nearer end.
+    for (auto [volume, name] : {std::pair{&stored->SFXVolume, "SFXVolume"}, {&stored->SoundVolume, "SoundVolume"}}) {
+      float within = std::isnan(*volume) ? 0.0f : std::clamp(*volume, -80.0f, 0.0f);
+      if (within == *volume) continue;
+      Log::Error("The stored " + std::string(name) + " of " + std::to_string(*volume) +
+                 " dB is outside -80 to 0; it is read as " + std::to_string(within));
+      *volume = within;
+    }
+    return {*stored, true};
+  }
   SaveGamePreferences(made);
   return {made, false};
 }
 
 GameSettings GameRecords::SetupGameSettings() {
-  auto stored = ReadStored<GameSettings>(C::PREFKEY_GAME_SETTINGS, GameSettings::FromJson);
+  auto stored = ReadStored<GameSettings>(C::PREFKEY_GAME_SETTINGS,
+                                         [](std::string_view text) { return GameSettings::FromJson(text); });
   GameSettings settings = stored ? *stored : GameSettings::Defaults();
   SaveGameSettings(settings);
   return settings;
 }
 
 TopScores GameRecords::SetupTopScores() {
-  auto stored = ReadStored<TopScores>(C::PREFKEY_TOP_SOCRES, TopScores::FromJson);
+  auto stored = ReadStored<TopScores>(C::PREFKEY_TOP_SOCRES, [](std::string_view text) { return TopScores::FromJson(text); });
   TopScores best = stored ? *stored : TopScores{};
   SaveTopScores(best);
   return best;
@@ -83,7 +98,8 @@ void GameRecords::SaveNewTopScores(TopScores& best, int level, int score, int me
 
 Buyable GameRecords::LoadBuyable(const Buyable& catalogueEntry) {
   const std::string key = ToString(catalogueEntry.buyableId);
-  auto stored = ReadStored<Buyable>(key, Buyable::FromJson);
+  auto stored = ReadStored<Buyable>(
+      key, [&catalogueEntry](std::string_view text) { return Buyable::FromJson(text, catalogueEntry); });
   if (stored) {
     stored->ufo = catalogueEntry.ufo;
     return *stored;

@@ -21,7 +21,7 @@ std::string ToJson(const GameSettings& settings) {
 std::optional<GameSettings> GameSettings::FromJson(std::string_view text) {
   auto j = ParseObject(text);
   if (!j) return std::nullopt;
-  GameSettings s;
+  GameSettings s = Defaults();
   Read(*j, "ChoosenUfo", s.ChoosenUfo);
   Read(*j, "UfoColor", s.UfoColor);
   return s;

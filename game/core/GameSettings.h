@@ -12,7 +12,7 @@ struct GameSettings {
   engine::Color UfoColor{};
 
   static GameSettings Defaults();
-  // Nothing for empty or unparseable text.
+  // Nothing for empty or unparseable text. A missing member reads as in Defaults().
   static std::optional<GameSettings> FromJson(std::string_view text);
 };
 

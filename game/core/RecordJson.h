@@ -2,7 +2,7 @@
 // The stored form of the game's records: compact JSON, members in declaration order, enums as
 // ints. Floats are written as their shortest text (0.0, -12.5, 0.1), which reads back exactly.
 // Reading takes any JSON object, matches members by name and leaves a missing or mistyped member
-// at its zero value.
+// as it was in the record read into (the record's values for nothing stored).
 #include <nlohmann/json.hpp>
 
 #include <optional>

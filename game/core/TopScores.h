@@ -9,7 +9,7 @@ struct TopScores {
   int Meteors = 0;
   int Level = 0;
 
-  // Nothing for empty or unparseable text.
+  // Nothing for empty or unparseable text. A missing member reads as 0, its first value.
   static std::optional<TopScores> FromJson(std::string_view text);
 };
 

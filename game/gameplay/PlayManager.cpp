@@ -16,6 +16,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/ReleaseManager.h"
 #include "game/core/SceneLoading.h"
+#include "game/core/WeenersBalance.h"
 #include "game/gameplay/CustomGravity.h"
 #include "game/gameplay/EffectDuration.h"
 #include "game/gameplay/FollowUV.h"
@@ -518,7 +519,7 @@ void PlayManager::ChaseWeener(Collider& _col) {
   // A weener already caught in this step (it may touch with more than one shape) counts once.
   if (!weener.activeInHierarchy()) return;
   GameManager* gm = GM();
-  int balance = (gm ? gm->Weeners() : 0) + 1;
+  int balance = AddWeeners(gm ? gm->Weeners() : 0, 1);
   if (gm) gm->SetWeeners(balance);
   weener.SetActive(false);
   EncryptedPrefs::SetInt(C::PREFKEY_WEENERS, balance);

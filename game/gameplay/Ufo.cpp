@@ -49,13 +49,52 @@ float Ufo::RightLimit() const { return (screenBounds.x - ufoColHalfWidth) + Adju
 float Ufo::BottomLimit() const { return 9.0f - screenBounds.y; }
 float Ufo::TopLimit() const { return screenBounds.y - 2.0f; }
 
+namespace {
+bool Down(const Touch& t) { return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled; }
+bool FingerDown() {
+  for (const Touch& t : Input::touches())
+    if (Down(t)) return true;
+  return false;
+}
+}  // namespace
+
+bool Ufo::SteeringPointer(Vector2& at) {
+  const std::vector<Touch>& touches = Input::touches();
+  const Touch* steering = nullptr;
+  const Touch* other = nullptr;
+  for (const Touch& t : touches) {
+    if (!Down(t)) continue;
+    if (t.fingerId == steeringFinger) steering = &t;
+    if (!other) other = &t;
+  }
+  if (!steering && other) {
+    // The finger that steered has lifted (or none did yet): the next one down takes over from
+    // where the ship stands, without a jump.
+    steering = other;
+    if (steeringFinger != kNoFinger) isFirstFrame = true;
+    steeringFinger = other->fingerId;
+  }
+  if (steering) {
+    at = steering->position;
+    return true;
+  }
+  steeringFinger = kNoFinger;
+  // Platforms echo touches as the mouse: the mouse steers only while no finger is down.
+  if (touches.empty() && Input::GetMouseButton(0)) {
+    Vector3 mouse = Input::mousePosition();
+    at = Vector2(mouse.x, mouse.y);
+    return true;
+  }
+  return false;
+}
+
 void Ufo::Update() {
   if (isDummy) return;
-  bool pointerDown = Input::touchCount() == 1 || Input::GetMouseButton(0);
+  Vector2 pointer(0.0f);
+  bool pointerDown = SteeringPointer(pointer);
   if (pointerDown && GameManager::gameState == GameState::Play) {
     Camera* cam = Camera::main();
     if (!cam) return;
-    Vector3 pointer = Input::touchCount() == 1 ? Vector3(Input::GetTouch(0).position, 0.0f) : Input::mousePosition();
     touchPos = Vector3(pointer.x, pointer.y, C::Z_POS);
     touchPos = cam->ScreenToWorldPoint(touchPos);
     Vector3 pos = transform().position();
@@ -77,7 +116,7 @@ void Ufo::Update() {
       y = TopLimit();
     }
     transform().SetPosition(Vector3(x, y, pos.z));
-  } else if (Input::touchCount() == 0) {
+  } else if (!FingerDown()) {
     isFirstFrame = true;
   }
 }

@@ -37,6 +37,10 @@ class Ufo : public engine::Behaviour {
   bool isFirstFrame = true;
   float ufoColHalfWidth = 0.0f;
   engine::Vector3 touchPos{0.0f};
+  // The finger that steers: it keeps steering while others come and go. When it lifts while
+  // another is down, that one takes over from where the ship stands.
+  static constexpr int kNoFinger = -1;
+  int steeringFinger = kNoFinger;
 
   // How the ship tells its cat to wave; the cat's component may replace it.
   static inline std::function<void(engine::GameObject& cat)> CatWaveHook;
@@ -59,6 +63,8 @@ class Ufo : public engine::Behaviour {
   float TopLimit() const;
 
  private:
+  // The screen point of the finger that steers (or the held mouse); false when none is down.
+  bool SteeringPointer(engine::Vector2& at);
   engine::Routine GameOverFlight();
   void CatWave();
   void StopBody();

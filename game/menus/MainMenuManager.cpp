@@ -1,6 +1,7 @@
 #include "game/menus/MainMenuManager.h"
 
 #include "engine/platform/Log.h"
+#include "engine/runtime/WhileAlive.h"
 #include "game/ads/BannerAd.h"
 #include "game/ads/RewardedAd.h"
 #include "game/core/C.h"
@@ -32,7 +33,9 @@ void MainMenuManager::OnEnable() {
 void MainMenuManager::ShowRemoveAdsOffer() {
   UIManagerMainMenu& ui = UIManagerMainMenu::Instance();
   int n = GameManager::AddWatchedToRemoveAds();
-  if (n <= 0) {
+  // Adverts switched off in an earlier launch stay off: the offer is done.
+  const ::GamePreferences* prefs = GameManager::GamePreferences();
+  if (n <= 0 || (prefs && !prefs->withAds)) {
     if (Button* b = ui.BTNnAdsWatched()) b->SetInteractable(false);
     if (Text* t = ui.TMPBtnAdWatched()) t->SetText("no ads");
     return;
@@ -72,16 +75,20 @@ void MainMenuManager::RemoveAds() {
     return;
   }
   HideBanner();
-  // The wrapper keeps these after the menu is gone: they reach the menu only through a Ref.
+  // The wrapper keeps these after the menu is gone; they die with the menu, so a late report
+  // (the failed reload after a close) brings no banner up over another scene.
   Ref<MainMenuManager> self(this);
   rewarded->OnAdOpenedDelegate([] {})
-      .OnAdClosedDelegate([] { ShowBanner(); })
-      .OnFaildToLoadDelegate([](services::RewardedAd&, const services::AdFailedToLoadEventArgs&) { ShowBanner(); })
-      .OnFaildToShowDelegate([](services::RewardedAd&, const services::AdErrorEventArgs&) { ShowBanner(); })
-      .OnRewardedDelegate([self](services::RewardedAd&, const services::Reward&) {
+      .OnAdClosedDelegate(WhileAlive(self, [] { ShowBanner(); }))
+      .OnFaildToLoadDelegate(WhileAlive(self, [](services::RewardedAd&, const services::AdFailedToLoadEventArgs&) {
+        ShowBanner();
+      }))
+      .OnFaildToShowDelegate(
+          WhileAlive(self, [](services::RewardedAd&, const services::AdErrorEventArgs&) { ShowBanner(); }))
+      .OnRewardedDelegate(WhileAlive(self, [self](services::RewardedAd&, const services::Reward&) {
         Log::Info("You Earn now");
-        if (MainMenuManager* menu = self.get()) menu->giveReward = true;
-      });
+        self->giveReward = true;
+      }));
   rewarded->ShowAd([](bool shown) {
     if (!shown) ShowBanner();
   });
@@ -94,7 +101,11 @@ void MainMenuManager::GiveReward() {
   GameManager::SetAddWatchedToRemoveAds(n);
   UIManagerMainMenu& ui = UIManagerMainMenu::Instance();
   if (n <= 0) {
-    if (::GamePreferences* prefs = GameManager::GamePreferences()) prefs->withAds = false;
+    // Stored at once: the player keeps what was earned over a relaunch.
+    if (::GamePreferences* prefs = GameManager::GamePreferences()) {
+      prefs->withAds = false;
+      GameManager::SaveGamePreferences(std::nullopt);
+    }
     HideBanner();
     if (Button* b = ui.BTNnAdsWatched()) b->SetInteractable(false);
     if (Text* t = ui.TMPBtnAdWatched()) t->SetText("no ads");

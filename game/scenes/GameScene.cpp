@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/BannerSafeArea.h"
 #include "game/core/C.h"
 #include "game/gameplay/FollowUV.h"
 #include "game/assets/StarLayer.h"
@@ -21,6 +22,7 @@
 #include "game/gameplay/Spawnable.h"
 #include "game/gameplay/UIManagerPlay.h"
 #include "game/scenes/GameTemplates.h"
+#include "game/scenes/HideUnderPanels.h"
 #include "game/scenes/ScreenPanel.h"
 
 using namespace engine;
@@ -36,6 +38,10 @@ const Color kGlass{0.04f, 0.05f, 0.16f, 0.62f};
 const Color kPanelFace{0.12f, 0.13f, 0.32f, 0.97f};
 const Color kDim{0.0f, 0.0f, 0.03f, 0.55f};
 const Color kLoadbar{0.30f, 0.85f, 0.40f, 1.0f};
+// The row of labels along the top: its top edge's distance from the screen's, and its height
+// (the letters' own, at the labels' sizes).
+constexpr float kBarTop = 10.0f;
+constexpr float kBarHeight = 54.0f;
 
 GameObject* Child(GameObject* parent, const std::string& name) {
   GameObject* go = GameObject::Create(name);
@@ -122,31 +128,44 @@ PathCreator* Path(const std::string& name, const std::string& tag, const std::ve
   return path;
 }
 
-// Portrait, 1080 x 1920 canvas units: the play screen's bar along the top, the countdown above
-// the ship's resting place, and the two panels over everything, closed.
+// Portrait, 1080 x 1920 canvas units: a row of labels along the top edge, the x2 and pause
+// buttons in the bottom corners, the countdown above the ship's resting place, and the two panels
+// over everything, closed.
 void BuildScreens(UIManagerPlay& ui, Ref<PlayManager> manager) {
   GameObject* canvas = GameObject::Create("Canvas");
   canvas->AddComponent<Canvas>();
   const Vector2 top(0.5f, 1.0f);
-  const Vector2 topLeft(0.0f, 1.0f);
-  const Vector2 topRight(1.0f, 1.0f);
   const Vector2 centre(0.5f, 0.5f);
   const Vector2 bottom(0.5f, 0.0f);
+  const Vector2 left(0.0f, 0.5f);
+  const Vector2 right(1.0f, 0.5f);
 
   // ------ Play Screen ------
   GameObject* playScreen = Stretched(canvas, "PlayScreen");
-  GameObject* bar = Element(playScreen, "Hud", top, Vector2(1040.0f, 220.0f), Vector2(0.0f, -24.0f));
-  Face(bar, "ui/panel", kGlass);
-  ui.tmpScore = Label(bar, "tmpScore", topLeft, Vector2(560.0f, 96.0f), Vector2(44.0f, -22.0f), "Score 0", 68.0f,
-                      Color::White(), TextAlign::Left, true);
-  ui.tmpLevelText = Label(bar, "tmpLevelText", topLeft, Vector2(250.0f, 72.0f), Vector2(44.0f, -124.0f), "Level 1",
-                          48.0f, kSky, TextAlign::Left);
-  ui.tmpWeeners = Label(bar, "tmpWeeners", topLeft, Vector2(330.0f, 72.0f), Vector2(290.0f, -124.0f), "Weeners 0",
-                        48.0f, kGold, TextAlign::Left);
-  ui.btnAdx2 = ButtonFor(bar, "btnAdx2", topRight, Vector2(230.0f, 172.0f), Vector2(-210.0f, -24.0f), "Score\nx2",
-                         kOrange, manager, &PlayManager::ScoreX2, 50.0f);
-  ButtonFor(bar, "btnPause", topRight, Vector2(160.0f, 172.0f), Vector2(-26.0f, -24.0f), "II", kBlue, manager,
-            &PlayManager::OpenMenu, 72.0f);
+  // The ship's highest reach comes up under the top edge: the bar is one thin row of letters with
+  // nothing behind them. Each label has a third of the row, wide enough for the longest text the
+  // game can give it (Score 9999999, Level 999, Weeners 999999).
+  GameObject* bar = Child(playScreen, "Hud");
+  RectTransform& barRect = RectTransform::Of(*bar);
+  barRect.SetAnchors(Vector2(0.0f, 1.0f), Vector2(1.0f, 1.0f));
+  barRect.pivot = Vector2(0.5f, 1.0f);
+  barRect.sizeDelta = Vector2(0.0f, kBarHeight);
+  barRect.anchoredPosition = Vector2(0.0f, -kBarTop);
+  ui.tmpScore = Label(bar, "tmpScore", left, Vector2(395.0f, kBarHeight), Vector2(28.0f, 0.0f), "Score 0",
+                      45.0f, Color::White(), TextAlign::Left, true);
+  ui.tmpLevelText = Label(bar, "tmpLevelText", centre, Vector2(210.0f, kBarHeight), Vector2(0.0f), "Level 1", 42.0f,
+                          kSky, TextAlign::Center);
+  ui.tmpWeeners = Label(bar, "tmpWeeners", right, Vector2(395.0f, kBarHeight), Vector2(-28.0f, 0.0f),
+                        "Weeners 0", 42.0f, kGold, TextAlign::Right);
+  // The bottom band is never reached by the ship (its lowest reach is 9 units above the edge);
+  // the buttons stand above the banner's strip, which the pause menu and the game-over screen
+  // bring.
+  GameObject* corners = Child(playScreen, "SafeArea");
+  corners->AddComponent<BannerSafeArea>();
+  ui.btnAdx2 = ButtonFor(corners, "btnAdx2", Vector2(0.0f, 0.0f), Vector2(230.0f, 160.0f), Vector2(40.0f, 40.0f),
+                         "Score\nx2", kOrange, manager, &PlayManager::ScoreX2, 50.0f);
+  ButtonFor(corners, "btnPause", Vector2(1.0f, 0.0f), Vector2(160.0f, 160.0f), Vector2(-40.0f, 40.0f), "II", kBlue,
+            manager, &PlayManager::OpenMenu, 72.0f);
 
   // The big number on a dark disc; the countdown shows and hides the object, disc and all.
   GameObject* count = Element(playScreen, "tmpCountDown", centre, Vector2(380.0f, 380.0f), Vector2(0.0f, 480.0f));
@@ -190,6 +209,9 @@ void BuildScreens(UIManagerPlay& ui, Ref<PlayManager> manager) {
             manager, &PlayManager::MainMenu);
   menu->Setup("OpenGameOverScreen", "CloseGameOverScreen");
   ui.anmMenuScreen = menu;
+
+  // The countdown of a new game waits for the game-over screen to have faded away.
+  count->AddComponent<HideUnderPanels>()->panels = {gameOver, menu};
 
   // The progress of the load of the main menu, along the bottom edge over everything, so it
   // shows from the pause menu too; empty until a load starts.

@@ -14,6 +14,7 @@
 #include "game/assets/EffectVisuals.h"
 #include "game/gameplay/CustomGravity.h"
 #include "game/gameplay/EffectDuration.h"
+#include "game/gameplay/KeepOnScreen.h"
 #include "game/gameplay/Meteor.h"
 #include "game/gameplay/Meteor23.h"
 #include "game/gameplay/RewardText.h"
@@ -169,8 +170,13 @@ const Template& Weener() {
 
 const Template& RewardTextTemplate() {
   static const Template t("RewardText", [](GameObject& root) {
-    Text* text = root.AddComponent<Text>();
+    // The letters are a child, laid out to stay on the screen wherever the text is put.
+    GameObject* label = GameObject::Create("RewardLabel");
+    label->transform().SetParent(&root.transform());
+    Text* text = label->AddComponent<Text>();
     text->fontSize = 56.0f;
+    // Below the play screen's row of labels.
+    label->AddComponent<KeepOnScreen>()->topMargin = 80.0f;
     RewardText* reward = root.AddComponent<RewardText>();
     reward->text = text;
     reward->rewardTexts = {"Yummy!", "Nice!", "Wow!", "Miau!", "Great catch!", "+1 Weener"};

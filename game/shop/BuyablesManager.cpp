@@ -7,6 +7,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
+#include "engine/runtime/WhileAlive.h"
 #include "game/ads/RewardedAd.h"
 #include "game/ads/AdvertOnScreen.h"
 #include "game/core/C.h"
@@ -15,6 +16,7 @@
 #include "game/core/GameRecords.h"
 #include "game/core/ReleaseManager.h"
 #include "game/core/SceneLoading.h"
+#include "game/core/WeenersBalance.h"
 #include "game/shop/UIManagerBuyables.h"
 
 using namespace engine;
@@ -68,8 +70,17 @@ void BuyablesManager::Update() {
     isTransactionActive = true;
     StartRoutine(AddWeenerRoutine());
   }
+  BringBackGetWeener();
   // A test advert on the screen takes the back key itself.
   if (!leaving_ && Input::GetKeyDown(Key::Escape) && !AdvertOnScreen()) BackToMainMenu();
+}
+
+void BuyablesManager::BringBackGetWeener() {
+  if (!advertLost_ || !advertReady_ || giveReward || isTransactionActive) return;
+  advertLost_ = false;
+  advertReady_ = false;
+  Button* b = UIManagerBuyables::Instance().BTNGetWeener();
+  if (b && !b->interactable()) b->SetInteractable(true);
 }
 
 void BuyablesManager::ShowBalance(int balance) {
@@ -109,8 +120,7 @@ void BuyablesManager::SetupBuyables() {
     if (entry.holding == Holding::Own) {
       ShowOwned(*item);
       if (entry.buyableId == gm->GameSettings().ChoosenUfo) {
-        if (Button* b = item->button.get()) b->SetInteractable(false);
-        SetLabel(*item, "Active");
+        ShowActive(*item);
       } else {
         SetupChooseButton(*item);
       }
@@ -132,9 +142,16 @@ void BuyablesManager::SetupChooseButton(BuyableShopItem bsi) {
   });
 }
 
+// The chosen model's button says so, and it is the same mark however the model came to be
+// chosen: at opening, by a choose click or by its purchase. There is nothing more to do with it.
+void BuyablesManager::ShowActive(const BuyableShopItem& bsi) {
+  if (Button* b = bsi.button.get()) b->SetInteractable(false);
+  SetLabel(bsi, "Active");
+}
+
 void BuyablesManager::OnChooseClicked(const BuyableShopItem& bsi) {
   ChooseBuyable(bsi.BuyableId);
-  SetLabel(bsi, "Active");
+  ShowActive(bsi);
   if (GameManager* gm = GameManager::Instance()) {
     gm->GameSettings().ChoosenUfo = bsi.BuyableId;
     Guarded("Saving the chosen model", [gm] { gm->SaveGameSettings(std::nullopt); });
@@ -163,7 +180,6 @@ void BuyablesManager::OnPurchaseClicked(const BuyableShopItem& bsi, int price) {
   }
   RemoveWeener(price);
   Guarded("The purchase", [&] { BuyBuyable(ToString(bsi.BuyableId)); });
-  SetLabel(bsi, "Choose");
   if (Button* b = bsi.button.get()) {
     b->RemoveAllListeners();
     // After the purchase the button chooses, exactly as an owned model's does.
@@ -171,6 +187,14 @@ void BuyablesManager::OnPurchaseClicked(const BuyableShopItem& bsi, int price) {
     b->AddListener([self, bsi] {
       if (BuyablesManager* m = self.get()) m->OnChooseClicked(bsi);
     });
+  }
+  // The purchase stored the model as the chosen one: the buttons say what is stored.
+  GameManager* chosen = GameManager::Instance();
+  if (chosen && chosen->GameSettings().ChoosenUfo == bsi.BuyableId) {
+    ChooseBuyable(bsi.BuyableId);
+    ShowActive(bsi);
+  } else {
+    SetLabel(bsi, "Choose");
   }
 }
 
@@ -241,7 +265,7 @@ Routine BuyablesManager::RemoveWeenerRoutine(int amount) {
     isTransactionActive = false;
     co_return;
   }
-  const int target = gm->Weeners() - amount;
+  const int target = AddWeeners(gm->Weeners(), -static_cast<long long>(amount));
   BeginCount(target);
   while (true) {
     gm = GameManager::Instance();
@@ -252,7 +276,7 @@ Routine BuyablesManager::RemoveWeenerRoutine(int amount) {
       countTarget_.reset();
       break;
     }
-    balance = balance - weenerAdAmount < target ? target : balance - weenerAdAmount;
+    balance = std::max(target, AddWeeners(balance, -static_cast<long long>(weenerAdAmount)));
     gm->SetWeeners(balance);
     ShowBalance(balance);
     co_await EndOfFrame();
@@ -266,7 +290,7 @@ Routine BuyablesManager::AddWeenerRoutine() {
     isTransactionActive = false;
     co_return;
   }
-  const int target = gm->Weeners() + kRewardWeeners;
+  const int target = AddWeeners(gm->Weeners(), kRewardWeeners);
   BeginCount(target);
   while (true) {
     gm = GameManager::Instance();
@@ -278,7 +302,7 @@ Routine BuyablesManager::AddWeenerRoutine() {
       if (Button* b = UIManagerBuyables::Instance().BTNGetWeener()) b->SetInteractable(true);
       break;
     }
-    balance = balance + weenerAdAmount > target ? target : balance + weenerAdAmount;
+    balance = std::min(target, AddWeeners(balance, weenerAdAmount));
     gm->SetWeeners(balance);
     ShowBalance(balance);
     co_await EndOfFrame();
@@ -315,16 +339,25 @@ void BuyablesManager::GetWeeners() {
   }
   if (!rewarded) return;
   if (Button* b = UIManagerBuyables::Instance().BTNGetWeener()) b->SetInteractable(false);
+  advertLost_ = false;
+  advertReady_ = false;
+  // The wrapper outlives the shop: every callback dies with it.
   Ref<BuyablesManager> self(this);
+  auto lost = WhileAlive(self, [self](auto&&...) {
+    if (!self->giveReward) self->advertLost_ = true;
+  });
   rewarded->OnAdOpenedDelegate([] {})
-      .OnAdClosedDelegate([] {})
+      .OnAdClosedDelegate(lost)
       .OnFaildToLoadDelegate([](services::RewardedAd&, const services::AdFailedToLoadEventArgs&) {})
-      .OnFaildToShowDelegate([](services::RewardedAd&, const services::AdErrorEventArgs&) {})
-      .OnRewardedDelegate([self](services::RewardedAd&, const services::Reward&) {
+      .OnFaildToShowDelegate(lost)
+      .OnRewardedDelegate(WhileAlive(self, [self](services::RewardedAd&, const services::Reward&) {
         Log::Info("You Earn now weeners");
-        if (BuyablesManager* m = self.get()) m->giveReward = true;
-      });
-  rewarded->ShowAd([](bool) {});
+        self->giveReward = true;
+      }))
+      .OnNewAdLoadedDelegate(WhileAlive(self, [self] { self->advertReady_ = true; }));
+  rewarded->ShowAd(WhileAlive(self, [self](bool shown) {
+    if (!shown) self->advertLost_ = true;
+  }));
 }
 
 void BuyablesManager::BackToMainMenu() {

@@ -46,11 +46,17 @@ class BuyablesManager : public SingletonComponent<BuyablesManager> {
  private:
   void OnPurchaseClicked(const BuyableShopItem& bsi, int price);
   void OnChooseClicked(const BuyableShopItem& bsi);
+  void ShowActive(const BuyableShopItem& bsi);
   engine::Routine NotEnoghMoneyRoutine(BuyableShopItem bsi, int price);
   engine::Routine RemoveWeenerRoutine(int amount);
   engine::Routine AddWeenerRoutine();
   void ShowBalance(int balance);
   bool leaving_ = false;  // the back key starts one load only
+  // The get-weeners button comes back once an advert that ended without a reward (not shown,
+  // closed early, failed) is followed by a new loaded one.
+  bool advertLost_ = false;
+  bool advertReady_ = false;
+  void BringBackGetWeener();
   std::optional<int> countTarget_;  // the balance the running count ends on
   void BeginCount(int target);
 };

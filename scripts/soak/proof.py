@@ -4,12 +4,15 @@
   proof.py soak   --ufocat BIN --report BIN [--games 2000] [--jobs 2] [--seed S] [--work DIR] [--impatient]
   proof.py kill   --ufocat BIN --report BIN [--kills 200]  [--jobs 4] [--seed S] [--work DIR]
   proof.py memory --ufocat BIN [--games 500] [--early 10] [--limit 0.05] [--work DIR]
+  proof.py faults --ufocat BIN --report BIN [--cases disk-full,journal,lock,salvage,overflow] [--rounds 1]
 
 soak: launches of many generated games each (all difficulties, autoplay bursts, pauses,
 restarts, menu trips, shop visits with rewarded adverts and purchases, volume changes, advert
 faults), two launches per data folder. After each launch: the exit code, the sanitizers' output,
-the error lines, the weener ledger counted from the trace against the stored balance, and the
-best results against the game-over labels.
+the error lines, the weener ledger counted from the trace against the stored balance, the best
+results against the game-over labels, and that no game time passes under a shown full-screen
+advert (from its opened to its closed report every trace line has the same game time and frame,
+and the game is paused).
 
 kill: each data folder goes through rounds of a launch killed with SIGKILL at a random moment,
 then a launch that only opens the main menu. The store must hold every catch and purchase the
@@ -17,6 +20,14 @@ trace shows finished, every record must read back, and the game must start.
 
 memory: one launch of many games; the program's resident memory (VmRSS) is read when the trace
 shows the early game over and the last one.
+
+faults: each case on a data folder of its own. disk-full: a launch on a full disk (a small tmpfs
+where mounting is allowed, else a file-size limit of 0), with room again after a few catches; the
+store must end with the balance the game showed, one line for the fault and nothing moved aside.
+journal: the same with a folder where the store's journal goes. lock: a second launch on the
+folder while the first plays is refused with exit 3 and the first keeps every catch. salvage: the
+store's index page damaged; the next launch keeps every value and the damaged copy beside it.
+overflow: a balance one below the top, catches and a 250 reward; it stays at the top.
 
 Every run writes a JSON summary line on stdout at the end and exits 1 on any failure.
 `make soak`, `make soak-short`, `make killtest` and `make memtest` run them; BIN --report is
@@ -233,10 +244,14 @@ class Ledger:
         self.last_frame = -1
         self.menu_top = None            # the main menu's best-results label, last seen
         self.closing_count = False      # the shop said it finishes a count as it closes
+        self.under_ad = None            # (format, t, frame) from a full-screen advert's opened report
+        self.paused = False             # as the trace's app lines say
+        self.adverts_watched = 0        # full-screen adverts seen from opened to closed
 
     def feed(self, ev):
         kind = ev.get("ev")
         self.last_frame = ev.get("f", self.last_frame)
+        self.advert_time(kind, ev)
         if kind == "scene":
             if self.scene == "Buyables" and self.shop_label is not None and self.shop_label != self.balance \
                     and not (self.pending_buy or self.pending_rewards):
@@ -275,6 +290,27 @@ class Ledger:
         elif kind == "end":
             self.ended = True
 
+    def advert_time(self, kind, ev):
+        """No game time under a shown interstitial or rewarded advert, and the game paused."""
+        if kind == "app":
+            self.paused = bool(ev.get("paused"))
+        full = kind == "ad" and ev.get("format") in ("interstitial", "rewarded")
+        if full and ev.get("event") == "opened":
+            if not self.paused:
+                self.problems.append("frame %s: a %s advert opened on a running game" % (ev.get("f"), ev.get("format")))
+            self.under_ad = (ev.get("format"), ev.get("t"), ev.get("f"))
+            return
+        if self.under_ad is None:
+            return
+        fmt, t, frame = self.under_ad
+        if ev.get("t") != t or ev.get("f") != frame or kind == "state":
+            self.problems.append("frame %s: game time went from %s to %s (frame %s) under a shown %s advert: %s" %
+                                 (frame, t, ev.get("t"), ev.get("f"), fmt, kind))
+            self.under_ad = None
+        elif full and ev.get("event") == "closed" and ev.get("format") == fmt:
+            self.adverts_watched += 1
+            self.under_ad = None
+
     def text(self, obj, text, ev):
         if obj == "tmpWeeners" and self.scene == "Game":
             m = WEENER_RE.match(text)
@@ -291,7 +327,9 @@ class Ledger:
             item = obj[len("tmpItem_"):]
             m = PRICE_RE.match(text)
             before = self.item_label.get(item)
-            if text == "Choose" and isinstance(before, int):
+            # A price that turns into the chosen mark (or, were the choice not stored, into
+            # "Choose") is a purchase.
+            if text in ("Active", "Choose") and isinstance(before, int):
                 if self.pending_buy:
                     self.problems.append("frame %s: a purchase of %s began during another count" % (ev.get("f"), item))
                 self.pending_buy = (item, before)
@@ -405,7 +443,7 @@ def soak_chain(args, chain, games_per_launch, launches, seed):
     data = os.path.join(work, "data")
     os.makedirs(data)
     result = {"chain": chain, "games": 0, "game_overs": 0, "catches": 0, "rewards": 0, "purchases": 0,
-              "failures": [], "launches": 0, "seconds": 0.0, "notes": 0}
+              "failures": [], "launches": 0, "seconds": 0.0, "notes": 0, "adverts_watched": 0}
     balance, best = 0, {"Score": 0, "Level": 0, "Meteors": 0}
     volumes = {}
     for n in range(launches):
@@ -474,6 +512,7 @@ def soak_chain(args, chain, games_per_launch, launches, seed):
         result["rewards"] += ledger.rewards
         result["purchases"] += len(ledger.purchases)
         result["notes"] += len(ledger.notes)
+        result["adverts_watched"] += ledger.adverts_watched
         balance, best = report["weeners"] or 0, top
         if result["failures"]:
             break
@@ -503,7 +542,7 @@ def cmd_soak(args):
             for line in r["failures"]:
                 print("  " + line, file=sys.stderr, flush=True)
     total = {k: sum(r[k] for r in results) for k in ("games", "game_overs", "catches", "rewards", "purchases",
-                                                     "launches", "notes")}
+                                                     "launches", "notes", "adverts_watched")}
     failures = [l for r in results for l in r["failures"]]
     total.update({"run": "soak", "seed": base, "seconds": round(time.time() - t0, 1), "jobs": args.jobs,
                   "failures": len(failures)})
@@ -691,6 +730,397 @@ def cmd_kill(args):
 
 
 # ---------------------------------------------------------------------------------------------
+# faults of the disk, the file system and the player
+
+
+INT_MAX = 2**31 - 1
+STORE = "prefs.sqlite3"
+MENU_SCRIPT = "wait-scene MainMenu 60\nwait 0.5\nquit\n"
+# The store's own lines, by the fault that may give them.
+STORE_LINES = {
+    "disk-full": ("cannot be written", "Could not store", "cannot be made"),
+    "journal": ("cannot be written",),
+    "salvage": ("could not be read",),
+}
+FAULT_CASES = ["disk-full", "journal", "lock", "salvage", "overflow"]
+
+
+class Watch:
+    """Reads a launch's trace as it comes: the weeners labels, the best-results label, the error
+    lines and the end; calls `on_event(ev)` for each event."""
+
+    def __init__(self):
+        self.balance = None     # the last weeners label, in the play scene or the shop
+        self.catches = 0        # catches shown on the play screen
+        self.menu_top = None
+        self.first_menu_top = None  # as the launch read the best results
+        self.errors = []
+        self.states = []
+        self.ended = False
+        self.negative = []
+        self.rewards = 0
+
+    def feed(self, ev):
+        kind = ev.get("ev")
+        if kind == "text":
+            obj, text = ev.get("object"), ev.get("text", "")
+            m = re.match(r"^Weeners? (-?\d+)$", text)
+            if m and obj in ("tmpWeeners", "weener"):
+                value = int(m.group(1))
+                if value < 0:
+                    self.negative.append(text)
+                if obj == "tmpWeeners" and text.startswith("Weener "):
+                    self.catches += 1  # the play screen's label after a catch
+                self.balance = value
+            elif obj == "tmpTopScore":
+                self.menu_top = text
+                if self.first_menu_top is None and text.startswith("Score ") and text[6:7].isdigit():
+                    self.first_menu_top = text
+        elif kind == "state":
+            self.states.append(ev.get("state"))
+        elif kind == "log" and ev.get("level") == "error":
+            self.errors.append(ev.get("line", ""))
+        elif kind == "log" and ev.get("line") == "You Earn now weeners":
+            self.rewards += 1
+        elif kind == "end":
+            self.ended = True
+
+
+def launch_watched(args, data, script_text, work, name, on_event=None, preexec=None, ads="", small_pipe=False):
+    """One launch with its trace on a pipe (no file of the launch may grow on a full disk);
+    returns (exit code, stderr, Watch). With `small_pipe` the launch cannot run more than a few
+    kB of trace ahead of the reader, so it is still running while `on_event` works."""
+    script = os.path.join(work, name + ".txt")
+    with open(script, "w") as f:
+        f.write(script_text)
+    cmd = [args.ufocat, "--headless", "--data-dir", data, "--seed", "5", "--script", script, "--trace", "-"]
+    if ads:
+        cmd += ["--ads", ads]
+    err_path = os.path.join(work, name + ".stderr")
+    watch = Watch()
+    with open(err_path, "w") as err, open(os.path.join(work, name + ".jsonl"), "wb") as out:
+        stdout = subprocess.PIPE
+        if small_pipe:
+            import fcntl
+            read_end, stdout = os.pipe()
+            fcntl.fcntl(stdout, getattr(fcntl, "F_SETPIPE_SZ", 1031), 4096)
+        p = subprocess.Popen(cmd, stdout=stdout, stderr=err, env=sanitizer_env(), preexec_fn=preexec)
+        if small_pipe:
+            os.close(stdout)
+            p.stdout = os.fdopen(read_end, "rb", buffering=4096)
+        for raw in p.stdout:
+            out.write(raw)
+            try:
+                ev = json.loads(raw)
+            except ValueError:
+                continue
+            watch.feed(ev)
+            if on_event:
+                on_event(ev, watch, p)
+        p.stdout.close()
+        p.wait(timeout=args.launch_timeout)
+    with open(err_path, errors="replace") as f:
+        stderr = f.read()
+    return p.returncode, stderr, watch
+
+
+def games_script(args, rng, games):
+    """Games with the bot, menu trips and no shop: every weener comes from a catch."""
+    return make_script(rng, games, 1.0, args.autoplay_max, "", shop_share=0.0)
+
+
+def played_before(args, rng, data, work, where, failures):
+    """A first launch of a game on the folder, without a fault; returns the store's report."""
+    rc, err, first = launch_watched(args, data, games_script(args, rng, 1), work, "before")
+    check_launch(where + ", before", rc, err, first, failures)
+    return store_report(args.report, data)
+
+
+def check_launch(where, rc, stderr, watch, failures, allowed=()):
+    if rc != 0:
+        failures.append("%s: exit %d: %s" % (where, rc, stderr.strip().splitlines()[-1:]))
+    bad = sanitizer_lines(stderr)
+    if bad:
+        failures.append("%s: sanitizer: %s" % (where, bad[0]))
+    for line in watch.errors:
+        if not allowed_error(line) and not any(a in line for a in allowed):
+            failures.append("%s: unexpected error line: %s" % (where, line))
+    if watch.negative:
+        failures.append("%s: a negative balance was shown: %s" % (where, watch.negative[0]))
+    if not watch.ended:
+        failures.append("%s: the trace has no end" % where)
+
+
+def moved_aside(data):
+    return sorted(n for n in os.listdir(data) if n.startswith(STORE + ".corrupt-") and not n.endswith("-wal"))
+
+
+def top_text(report):
+    top = top_of(report)
+    return "Score %d Level %d Meteors %d" % (top["Score"], top["Level"], top["Meteors"])
+
+
+class DiskFull:
+    """A full disk under the data folder: a small tmpfs filled up where the machine lets us mount
+    one, else a file-size limit of 0 on the launch. Lifted while the launch runs."""
+
+    def __init__(self, work):
+        self.disk = os.path.join(work, "disk")
+        os.makedirs(self.disk, exist_ok=True)
+        self.mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", self.disk],
+                                      capture_output=True).returncode == 0
+        self.data = os.path.join(self.disk, "data")
+        self.filler = os.path.join(self.disk, "filler")
+        self.pid = None
+
+    def how(self):
+        return "a full 1 MB tmpfs" if self.mounted else "a file-size limit of 0"
+
+    def fill(self):
+        if not self.mounted:
+            return
+        with open(self.filler, "wb") as f:
+            try:
+                while True:
+                    f.write(b"f" * 65536)
+                    f.flush()
+            except OSError:
+                pass
+
+    def preexec(self):
+        if self.mounted:
+            return None
+        import resource
+
+        def limit():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            hard = resource.getrlimit(resource.RLIMIT_FSIZE)[1]
+            resource.setrlimit(resource.RLIMIT_FSIZE, (0, hard))
+        return limit
+
+    def lift(self, p):
+        if self.mounted:
+            if os.path.exists(self.filler):
+                os.remove(self.filler)
+        else:
+            import resource
+            hard = resource.prlimit(p.pid, resource.RLIMIT_FSIZE)[1]
+            resource.prlimit(p.pid, resource.RLIMIT_FSIZE, (hard, hard))
+
+    def close(self):
+        if self.mounted:
+            subprocess.run(["umount", "-l", self.disk], capture_output=True)
+
+
+def lift_after(catches, lift):
+    """An on_event that lifts a fault once `catches` weeners were caught under it, or the second
+    game starts without them."""
+    state = {"done": False}
+
+    def on_event(ev, watch, p):
+        if not state["done"] and (watch.catches >= catches or watch.states.count("Play") >= 2):
+            state["done"] = True
+            lift(p)
+    return on_event, state
+
+
+def fault_disk_full(args, rng, work):
+    failures, facts = [], {}
+    disk = DiskFull(work)
+    try:
+        where = "disk-full in %s (%s)" % (work, disk.how())
+        data = disk.data
+        before = played_before(args, rng, data, work, where, failures)
+        disk.fill()
+        on_event, lifted = lift_after(2, disk.lift)
+        rc, err, full = launch_watched(args, data, games_script(args, rng, 3), work, "full", on_event, disk.preexec())
+        check_launch(where, rc, err, full, failures, STORE_LINES["disk-full"])
+        store_lines = [l for l in full.errors if not allowed_error(l)]
+        if not store_lines:
+            failures.append(where + ": no line said the store could not be written")
+        if len(store_lines) > 1:
+            failures.append(where + ": %d error lines for one fault: %s" % (len(store_lines), store_lines))
+        after = store_report(args.report, data)
+        # With room again every change gets through; without, none of them.
+        expect = full.balance if lifted["done"] else before["weeners"]
+        if (after["weeners"] or 0) != expect:
+            failures.append(where + ": stored balance %s, the game last showed %s (before the fault %s)" %
+                            (after["weeners"], expect, before["weeners"]))
+        if after["bad"]:
+            failures.append(where + ": records that do not read back: %s" % after["bad"])
+        if moved_aside(data):
+            failures.append(where + ": a sound store was moved aside: %s" % moved_aside(data))
+        facts = {"caught_under_fault": full.catches, "lifted": lifted["done"]}
+    finally:
+        disk.close()
+    return failures, facts
+
+
+def fault_journal(args, rng, work):
+    failures = []
+    data = os.path.join(work, "data")
+    where = "journal in %s" % work
+    before = played_before(args, rng, data, work, where, failures)
+    wal = os.path.join(data, STORE + "-wal")
+    os.mkdir(wal)
+    on_event, lifted = lift_after(2, lambda p: os.path.isdir(wal) and os.rmdir(wal))
+    rc, err, run = launch_watched(args, data, games_script(args, rng, 3), work, "journal", on_event)
+    check_launch(where, rc, err, run, failures, STORE_LINES["journal"])
+    if os.path.isdir(wal):
+        os.rmdir(wal)
+    if run.first_menu_top != top_text(before):
+        failures.append(where + ": the menu showed '%s' with the journal unusable, the store holds '%s'" %
+                        (run.first_menu_top, top_text(before)))
+    if not any("cannot be written" in l for l in run.errors):
+        failures.append(where + ": no line said the store could not be written")
+    after = store_report(args.report, data)
+    if (after["weeners"] or 0) != run.balance:
+        failures.append(where + ": stored balance %s, the game last showed %s" % (after["weeners"], run.balance))
+    if moved_aside(data):
+        failures.append(where + ": a sound store was moved aside: %s" % moved_aside(data))
+    return failures, {"caught_under_fault": run.catches, "lifted": lifted["done"]}
+
+
+def fault_lock(args, rng, work):
+    failures = []
+    data = os.path.join(work, "data")
+    where = "lock in %s" % work
+    second = {}
+
+    def on_event(ev, watch, p):
+        if not second and ev.get("ev") == "state" and ev.get("state") == "Play":
+            script = os.path.join(work, "second.txt")
+            with open(script, "w") as f:
+                f.write(MENU_SCRIPT)
+            trace = os.path.join(work, "second.jsonl")
+            r = subprocess.run([args.ufocat, "--headless", "--data-dir", data, "--script", script, "--trace", trace],
+                               capture_output=True, text=True, timeout=120, env=sanitizer_env(), errors="replace")
+            second.update(rc=r.returncode, stderr=r.stderr, traced=os.path.exists(trace))
+    rc, err, run = launch_watched(args, data, games_script(args, rng, 3), work, "first", on_event, small_pipe=True)
+    check_launch(where, rc, err, run, failures)
+    if not second:
+        failures.append(where + ": the first launch never reached Play")
+    elif second["rc"] != 3 or "is in use by another copy of the game" not in second["stderr"]:
+        failures.append(where + ": the second launch ended with %s: %s" % (second["rc"], second["stderr"].strip()[-200:]))
+    elif second["traced"]:
+        failures.append(where + ": the refused launch wrote a trace")
+    after = store_report(args.report, data)
+    if (after["weeners"] or 0) != (run.balance or 0):
+        failures.append(where + ": stored balance %s, the first launch last showed %s" % (after["weeners"], run.balance))
+    return failures, {"refused": second.get("rc") == 3}
+
+
+def page_of_index(db_path):
+    import sqlite3
+    con = sqlite3.connect("file:%s?mode=ro" % db_path, uri=True)
+    try:
+        return con.execute("SELECT rootpage FROM sqlite_schema WHERE type = 'index' AND tbl_name = 'prefs'").fetchone()[0]
+    finally:
+        con.close()
+
+
+def fault_salvage(args, rng, work):
+    failures = []
+    data = os.path.join(work, "data")
+    where = "salvage in %s" % work
+    before = played_before(args, rng, data, work, where, failures)
+    db = os.path.join(data, STORE)
+    page = page_of_index(db)
+    with open(db, "rb") as f:
+        damaged = bytearray(f.read())
+    size = int.from_bytes(damaged[16:18], "big")
+    damaged[(page - 1) * size:page * size] = b"\x5a" * size
+    with open(db, "wb") as f:
+        f.write(damaged)
+    rc, err, run = launch_watched(args, data, MENU_SCRIPT, work, "salvage")
+    check_launch(where, rc, err, run, failures, STORE_LINES["salvage"])
+    told = [l for l in run.errors if "could not be read" in l]
+    if len(told) != 1 or "saved from it into a fresh store" not in told[0]:
+        failures.append(where + ": the line about the damaged store: %s" % run.errors)
+    aside = moved_aside(data)
+    if len(aside) != 1:
+        failures.append(where + ": %d damaged copies beside the store" % len(aside))
+    else:
+        with open(os.path.join(data, aside[0]), "rb") as f:
+            if f.read() != bytes(damaged):
+                failures.append(where + ": the damaged copy is not the damaged file")
+    if run.first_menu_top != top_text(before):
+        failures.append(where + ": the menu showed '%s', the store held '%s'" % (run.first_menu_top, top_text(before)))
+    after = store_report(args.report, data)
+    for key in ("weeners", "top_scores", "owned", "chosen"):
+        if after.get(key) != before.get(key):
+            failures.append(where + ": %s was %s before the damage and %s after" % (key, before.get(key), after.get(key)))
+    return failures, {"index_page": page}
+
+
+def fault_overflow(args, rng, work):
+    failures = []
+    data = os.path.join(work, "data")
+    where = "overflow in %s" % work
+    os.makedirs(data, exist_ok=True)
+    p = subprocess.run([args.report, data, "--set-weeners", str(INT_MAX - 1)], capture_output=True, text=True,
+                       timeout=60, env=sanitizer_env())
+    if p.returncode != 0:
+        return [where + ": the balance could not be set: " + p.stderr.strip()], {}
+    # A game of catches, then the shop's reward of 250 at the top.
+    script = ("wait-scene MainMenu 60\nwait 0.2\nclick btn%s\nwait-scene Game 60\nwait-state Play 120\n"
+              "autoplay on\nwait %.1f\nautoplay off\nwait-state GameOver 600\nwait 3\nclick btnMainMenu\n"
+              "wait-scene MainMenu 60\nwait 0.2\nclick btnShop\nwait-scene Buyables 60\nwait 1\n"
+              "click btnGetWeener\nwait 8\nclick btnBack\nwait-scene MainMenu 60\nwait 0.5\nquit\n" %
+              (rng.choice(MODES), rng.uniform(15, 25)))
+    rc, err, run = launch_watched(args, data, script, work, "overflow", ads="fill=1 player=watch latency=100 length=300")
+    check_launch(where, rc, err, run, failures)
+    after = store_report(args.report, data)
+    if not run.rewards:
+        failures.append(where + ": the shop gave no reward to count at the top")
+    if after["weeners"] != INT_MAX:
+        failures.append(where + ": stored balance %s after catches and a reward from %d" % (after["weeners"], INT_MAX - 1))
+    if run.balance != INT_MAX:
+        failures.append(where + ": the game last showed %s" % run.balance)
+    return failures, {"catches": run.catches, "rewards": run.rewards}
+
+
+FAULTS = {"disk-full": fault_disk_full, "journal": fault_journal, "lock": fault_lock, "salvage": fault_salvage,
+          "overflow": fault_overflow}
+
+
+def cmd_faults(args):
+    cases = [c.strip() for c in args.cases.split(",") if c.strip()]
+    unknown = [c for c in cases if c not in FAULTS]
+    if unknown:
+        print("unknown fault cases: %s (known: %s)" % (unknown, ", ".join(FAULT_CASES)), file=sys.stderr)
+        return 2
+    base = args.seed if args.seed is not None else random.randrange(2**31)
+    t0 = time.time()
+    jobs = [(case, r) for r in range(args.rounds) for case in cases]
+
+    def run(job):
+        case, r = job
+        work = os.path.join(args.work, "%s-%02d" % (case, r))
+        shutil.rmtree(work, ignore_errors=True)
+        os.makedirs(work, exist_ok=True)
+        rng = random.Random(base * 1000 + r * 10 + cases.index(case))
+        try:
+            failures, facts = FAULTS[case](args, rng, work)
+        except Exception as e:  # a broken run is a failure of its own, not the end of the others
+            failures, facts = ["%s in %s: %s: %s" % (case, work, type(e).__name__, e)], {}
+        return case, r, failures, facts
+
+    results = []
+    with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
+        for case, r, failures, facts in pool.map(run, jobs):
+            results.append((case, failures))
+            print("%-9s round %d: %s %s" % (case, r, "ok" if not failures else "FAILED", json.dumps(facts)),
+                  file=sys.stderr, flush=True)
+            for line in failures:
+                print("  " + line, file=sys.stderr, flush=True)
+    failed = [l for _, f in results for l in f]
+    print(json.dumps({"run": "faults", "seed": base, "cases": cases, "rounds": args.rounds,
+                      "seconds": round(time.time() - t0, 1), "failures": len(failed)}), flush=True)
+    return 1 if failed else 0
+
+
+# ---------------------------------------------------------------------------------------------
 # memory
 
 
@@ -738,7 +1168,7 @@ def cmd_memory(args):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("run", choices=["soak", "kill", "memory"])
+    ap.add_argument("run", choices=["soak", "kill", "memory", "faults"])
     ap.add_argument("--ufocat", required=True)
     ap.add_argument("--report", help="proof_store_report")
     ap.add_argument("--games", type=int, default=2000)
@@ -753,17 +1183,19 @@ def main():
     ap.add_argument("--autoplay-share", type=float, default=0.5)
     ap.add_argument("--autoplay-max", type=float, default=5.0)
     ap.add_argument("--launch-timeout", type=float, default=1200)
+    ap.add_argument("--cases", default=",".join(FAULT_CASES), help="faults: which cases, comma-separated")
+    ap.add_argument("--rounds", type=int, default=1, help="faults: rounds of every case")
     ap.add_argument("--impatient", action="store_true",
                     help="soak: leave the shop and buy while adverts and counts still run")
     ap.add_argument("--work")
     args = ap.parse_args()
-    if args.run in ("soak", "kill") and not args.report:
+    if args.run in ("soak", "kill", "faults") and not args.report:
         ap.error("--report is needed")
     if not args.work:
         args.work = tempfile.mkdtemp(prefix="ufocat-proof-")
     os.makedirs(args.work, exist_ok=True)
     print("work folder: " + args.work, file=sys.stderr, flush=True)
-    return {"soak": cmd_soak, "kill": cmd_kill, "memory": cmd_memory}[args.run](args)
+    return {"soak": cmd_soak, "kill": cmd_kill, "memory": cmd_memory, "faults": cmd_faults}[args.run](args)
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/platform/Screen.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/MainThreadQueue.h"
 #include "engine/runtime/Time.h"
 #include "services/ads/SandboxBannerView.h"
@@ -18,6 +19,8 @@ struct AdOverlay::Session {
   double start = 0.0;
   bool countdownDone = false;
   bool ended = false;
+  bool silenced = false;    // ended without a report
+  bool holdsPause = false;  // the application is paused under it
   FullScreenListener listener;
 };
 
@@ -29,8 +32,16 @@ AdOverlay::~AdOverlay() {
   // Timed jobs may still hold the session; they must find it over.
   if (active_) {
     active_->ended = true;
+    active_->silenced = true;
     active_->listener = {};
+    ReleasePause(*active_);
   }
+}
+
+void AdOverlay::ReleasePause(Session& session) {
+  if (!session.holdsPause) return;
+  session.holdsPause = false;
+  engine::Application::SetPaused(false);
 }
 
 uint64_t AdOverlay::BeginFullScreen(AdFormat format, const FullScreenPlan& plan, FullScreenListener listener) {
@@ -41,8 +52,17 @@ uint64_t AdOverlay::BeginFullScreen(AdFormat format, const FullScreenPlan& plan,
   session->format = format;
   session->plan = plan;
   session->start = engine::Time::realtimeAsDouble();
+  auto opened = std::move(listener.onOpened);
   session->listener = std::move(listener);
   active_ = session;
+
+  // The advert takes the screen: the platform pauses the application under it, then reports.
+  engine::MainThreadQueue::Post([session, opened = std::move(opened)] {
+    if (session->silenced) return;
+    session->holdsPause = true;
+    engine::Application::SetPaused(true);
+    if (opened) opened();
+  });
 
   if (!plan.interactive && plan.closeEarly) {
     // Posted first, so that with a length of 0 the close still comes before the reward.
@@ -65,13 +85,20 @@ void AdOverlay::Finish(std::shared_ptr<Session> session) {
   if (active_ == session) active_.reset();
   auto closed = std::move(session->listener.onClosed);
   session->listener = {};
-  if (closed) engine::MainThreadQueue::Post(std::move(closed));
+  // The report of the close comes first, then the application resumes: not one frame of the
+  // game runs between the two reports. The opened report, posted before, has run by then.
+  engine::MainThreadQueue::Post([session, closed = std::move(closed)] {
+    if (closed) closed();
+    ReleasePause(*session);
+  });
 }
 
 void AdOverlay::EndSilently(uint64_t session) {
   if (!active_ || active_->id != session) return;
   active_->ended = true;
+  active_->silenced = true;
   active_->listener = {};
+  ReleasePause(*active_);
   active_.reset();
 }
 

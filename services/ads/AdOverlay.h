@@ -52,8 +52,11 @@ struct FullScreenPlan {
   bool closeEarly = false;
 };
 
-// What the overlay reports back to the advert that is showing; both run on the main thread.
+// What the overlay reports back to the advert that is showing; all run on the main thread.
+// From the opened report to the closed report the application under the advert is paused, as
+// a phone pauses an app that another screen covers (engine/runtime/Application.h).
 struct FullScreenListener {
+  std::function<void()> onOpened;  // the advert has taken the screen; runs at the frame step after
   std::function<void()> onEarned;  // the countdown of a rewarded advert has run out
   std::function<void()> onClosed;  // the advert has gone; runs at the frame step after
 };
@@ -77,7 +80,7 @@ class AdOverlay {
   // Sandbox side.
   bool FullScreenShowing() const { return active_ != nullptr; }
   uint64_t BeginFullScreen(AdFormat format, const FullScreenPlan& plan, FullScreenListener listener);
-  // The advert went away without a report (it was destroyed).
+  // The advert went away without a report (it was destroyed); the application goes on.
   void EndSilently(uint64_t session);
   void AddBanner(std::weak_ptr<SandboxBannerView> view);
 
@@ -87,6 +90,7 @@ class AdOverlay {
  private:
   struct Session;
   void Finish(std::shared_ptr<Session> session);  // by value: it may reset active_
+  static void ReleasePause(Session& session);
   std::shared_ptr<SandboxBannerView> VisibleBanner() const;
   PixelRect BannerRect(const SandboxBannerView& view) const;
   static PixelRect CloseButtonRect();

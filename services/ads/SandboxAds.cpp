@@ -1,5 +1,9 @@
 #include "services/ads/SandboxAds.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -56,17 +60,26 @@ void SandboxAds::Configure(std::string_view text, std::string_view source) {
 }
 
 bool SandboxAds::ConfigureFromFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
-    Log::Error("Sandbox settings file \"" + path + "\" could not be read; its settings are not applied");
+  // Settings files are a few lines; anything much larger is not one.
+  constexpr off_t kLargest = 1 << 20;
+  auto refuse = [&](const std::string& why) {
+    Log::Error("Sandbox settings file \"" + path + "\" could not be read (" + why + "); its settings are not applied");
     return false;
-  }
+  };
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) return refuse(std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) return refuse("it is a folder");
+  if (!S_ISREG(st.st_mode)) return refuse("it is not a plain file");
+  if (st.st_size > kLargest) return refuse("it is larger than 1 MB");
+  std::ifstream in(path);
+  if (!in) return refuse(std::strerror(errno));
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
     ++number;
     Configure(line, path + ":" + std::to_string(number));
   }
+  if (in.bad()) return refuse("a read failed part-way");
   return true;
 }
 

@@ -59,14 +59,14 @@ void SandboxBannerView::OpenPage() {
   auto sandbox = sandbox_.lock();
   if (destroyed_ || !sandbox || sandbox->overlay().FullScreenShowing()) return;
   auto self = shared_from_this();
-  MainThreadQueue::Post([self] {
-    if (self->destroyed_) return;
-    SandboxAds::TraceAd(AdFormat::Banner, "opened");
-    self->OnAdOpened().Raise(*self, EventArgs{});
-  });
   FullScreenPlan plan;
   plan.interactive = true;
   FullScreenListener listener;
+  listener.onOpened = [self] {
+    if (self->destroyed_) return;
+    SandboxAds::TraceAd(AdFormat::Banner, "opened");
+    self->OnAdOpened().Raise(*self, EventArgs{});
+  };
   listener.onClosed = [self] {
     if (self->destroyed_) return;
     SandboxAds::TraceAd(AdFormat::Banner, "closed");

@@ -51,12 +51,12 @@ void SandboxInterstitialAd::Show() {
     return;
   }
   loaded_ = false;
-  MainThreadQueue::Post([self] {
+  FullScreenListener listener;
+  listener.onOpened = [self] {
     if (self->destroyed_) return;
     SandboxAds::TraceAd(AdFormat::Interstitial, "opened");
     self->OnAdOpened().Raise(*self, EventArgs{});
-  });
-  FullScreenListener listener;
+  };
   listener.onClosed = [self] {
     if (self->destroyed_) return;
     SandboxAds::TraceAd(AdFormat::Interstitial, "closed");

@@ -57,11 +57,11 @@ void SandboxRewardedAd::Show() {
     return;
   }
   loaded_ = false;
-  MainThreadQueue::Post([self] {
+  FullScreenListener listener;
+  listener.onOpened = [self] {
     SandboxAds::TraceAd(AdFormat::Rewarded, "opened");
     self->OnAdOpening().Raise(*self, EventArgs{});
-  });
-  FullScreenListener listener;
+  };
   listener.onEarned = [self] {
     SandboxAds::TraceAd(AdFormat::Rewarded, "earned");
     self->OnUserEarnedReward().Raise(*self, SandboxReward());

@@ -1,9 +1,11 @@
 // Reads a data folder's store the way the game does and prints what it holds as one JSON line:
 // the weeners balance, the best results, the chosen ship, the owned ships, and every record that
-// is there but does not read back. The soak and kill runs check their ledgers against it.
-//   proof_store_report <data-dir>
+// is there but does not read back. The soak and kill runs check their ledgers against it; the
+// fault runs also set a balance with it first.
+//   proof_store_report <data-dir> [--set-weeners N]
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -41,11 +43,12 @@ std::optional<std::string> ReadRecord(const std::string& key, std::vector<std::s
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: proof_store_report <data-dir>\n");
+  if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--set-weeners")) {
+    std::fprintf(stderr, "usage: proof_store_report <data-dir> [--set-weeners N]\n");
     return 2;
   }
   if (!engine::PlayerPrefs::OpenDefault(argv[1])) return 1;
+  if (argc == 4) EncryptedPrefs::SetInt(C::PREFKEY_WEENERS, static_cast<int>(std::strtol(argv[3], nullptr, 10)));
   nlohmann::json out;
   std::vector<std::string> bad;
 

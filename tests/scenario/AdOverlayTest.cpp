@@ -134,7 +134,7 @@ TEST_F(AdOverlayViewTest, EscapeDuringPlayClosesTheAdvertAndDoesNotPause) {
   plan.lengthSeconds = 5.0;
   plan.interactive = true;
   bool closed = false;
-  sandbox->overlay().BeginFullScreen(services::AdFormat::Interstitial, plan, {nullptr, [&] { closed = true; }});
+  sandbox->overlay().BeginFullScreen(services::AdFormat::Interstitial, plan, {.onClosed = [&] { closed = true; }});
   Frames(2);
   EXPECT_TRUE(Active("AdScreen"));
   EXPECT_EQ(TextOf("AdCountdown").rfind("Close in ", 0), 0u) << TextOf("AdCountdown");

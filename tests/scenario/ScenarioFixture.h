@@ -48,6 +48,21 @@ class ScenarioFixture : public ::testing::Test {
     }
     return out;
   }
+  // The texts set on one object, in order.
+  std::vector<std::string> TextsOf(const std::string& object) const {
+    std::vector<std::string> out;
+    for (auto& e : Events("text")) {
+      if (e["object"] == object) out.push_back(e["text"]);
+    }
+    return out;
+  }
+  std::vector<nlohmann::json> AdEvents(const std::string& format) const {
+    std::vector<nlohmann::json> out;
+    for (auto& e : Events("ad")) {
+      if (e["format"] == format) out.push_back(e);
+    }
+    return out;
+  }
   GameApp& app() { return *app_; }
   std::string initError;
 

@@ -107,10 +107,24 @@ TEST_F(SandboxSettingsTest, AFileOfTheSameLinesAppliesWithItsBadLinesNamed) {
   EXPECT_NE(errors[0].find("\"fill.banner=3\" from " + path + ":4 ignored"), std::string::npos) << errors[0];
 }
 
-TEST_F(SandboxSettingsTest, AMissingFileIsOneErrorAndTheSettingsStay) {
-  EXPECT_FALSE(sandbox->ConfigureFromFile(TempPath("no_such_sandbox_settings.txt")));
-  EXPECT_EQ(errors.size(), 1u);
-  EXPECT_EQ(sandbox->settings().init, SandboxInit::Ok);
+TEST_F(SandboxSettingsTest, AFileThatCannotBeReadIsOneFileErrorAndTheSettingsStay) {
+  const struct {
+    std::string path;
+    const char* why;
+  } cases[] = {
+      {TempPath("no_such_sandbox_settings.txt"), "(No such file or directory)"},
+      {UFOCAT_BINARY_DIR, "(it is a folder)"},
+      {"/dev/zero", "(it is not a plain file)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    errors.clear();
+    EXPECT_FALSE(sandbox->ConfigureFromFile(c.path));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Sandbox settings file \"" + c.path + "\" could not be read " + c.why), std::string::npos)
+        << errors[0];
+    EXPECT_EQ(sandbox->settings().init, SandboxInit::Ok);
+  }
 }
 
 TEST_F(SandboxSettingsTest, AppServicesSettingsGoToTheStandIn) {

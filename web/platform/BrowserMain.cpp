@@ -4,19 +4,24 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "engine/math/Camera.h"
+#include "engine/physics/Collider.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/World.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/GameManager.h"
 #include "game/gameplay/Autoplay.h"
 #include "game/gameplay/PlayManager.h"
+#include "game/gameplay/Ufo.h"
 
 namespace {
 
@@ -25,9 +30,11 @@ GameApp* gApp = nullptr;
 std::vector<double> gFrameMs;
 size_t gFrameNext = 0;
 constexpr size_t kFramesKept = 600;
+int gFrames = 0;
 
 void Frame() {
   if (!gApp) return;
+  ++gFrames;
   double start = emscripten_get_now();
   gApp->Frame();
   double ms = emscripten_get_now() - start;
@@ -79,8 +86,41 @@ EMSCRIPTEN_KEEPALIVE int ufocat_ship_position(float* xyz) {
   return 1;
 }
 
+// The screen rectangle (pixels from the bottom left: x, y, width, height) of the ship's collider,
+// and the screen's width and height; 0 outside the play scene.
+EMSCRIPTEN_KEEPALIVE int ufocat_ship_screen_rect(float* out) {
+  PlayManager* pm = gApp ? engine::FindObjectOfType<PlayManager>() : nullptr;
+  engine::GameObject* ship = pm ? pm->ufo.get() : nullptr;
+  Ufo* ufo = ship ? ship->GetComponent<Ufo>() : nullptr;
+  engine::MeshCollider* collider = ufo ? ufo->mc.get() : nullptr;
+  engine::Camera* cam = engine::Camera::main();
+  if (!collider || !cam) return 0;
+  // The box's eight corners lie at different depths: each is projected.
+  engine::Bounds b = collider->bounds();
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  for (int corner = 0; corner < 8; ++corner) {
+    engine::Vector3 c(corner & 1 ? b.max().x : b.min().x, corner & 2 ? b.max().y : b.min().y,
+                      corner & 4 ? b.max().z : b.min().z);
+    engine::Vector3 p = cam->WorldToScreenPoint(c);
+    x0 = std::min(x0, p.x);
+    y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x);
+    y1 = std::max(y1, p.y);
+  }
+  out[0] = x0;
+  out[1] = y0;
+  out[2] = x1 - x0;
+  out[3] = y1 - y0;
+  out[4] = static_cast<float>(engine::Screen::width());
+  out[5] = static_cast<float>(engine::Screen::height());
+  return 1;
+}
+
 // The bot that plays through the input path, on or off.
 EMSCRIPTEN_KEEPALIVE void ufocat_autoplay(int on) { Autoplay::SetEnabled(on != 0); }
+
+// Frames run since the start.
+EMSCRIPTEN_KEEPALIVE int ufocat_frame_count() { return gFrames; }
 
 // Frames measured, median and 95th percentile of their time in ms, over the last 600 frames.
 EMSCRIPTEN_KEEPALIVE int ufocat_frame_times(double* medianAndP95) {

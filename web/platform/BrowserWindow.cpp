@@ -144,9 +144,8 @@ DesktopWindow::~DesktopWindow() {
   if (gContext == ctx) gContext = 0;
 }
 
-bool DesktopWindow::Open(const std::string& title, int, int, std::string& error, bool) {
-  // The page decides the canvas's size (portrait, fitted to the browser window).
-  EM_ASM({ document.title = UTF8ToString($0); }, title.c_str());
+bool DesktopWindow::Open(const std::string&, int, int, std::string& error, bool) {
+  // The page decides the canvas's size and keeps its own title.
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
   attrs.majorVersion = 2;
@@ -269,6 +268,14 @@ bool OpenUrlInBrowser(const std::string& url) {
 }
 
 }  // namespace engine
+
+// The page covers the game (the "turn your phone" screen) or uncovers it: to the game it is the
+// focus lost or back, as when the page is hidden.
+extern "C" EMSCRIPTEN_KEEPALIVE void ufocat_page_focus(int focused) {
+  engine::PendingEvent ev{};
+  ev.kind = focused ? engine::PendingEvent::Focus : engine::PendingEvent::Blur;
+  engine::Push(ev);
+}
 
 // What the shared code asks of SDL, answered for the browser.
 extern "C" void* SDL_GL_GetCurrentContext(void) {

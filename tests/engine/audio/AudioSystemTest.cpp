@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/runtime/Application.h"
 #include "tests/engine/EngineFixture.h"
 
 using namespace engine;
@@ -60,4 +61,26 @@ TEST_F(AudioSystemTest, OpenALPlaysPausesAndStops) {
   // The old voice is gone with the device; the source is simply silent.
   EXPECT_EQ(source->voice(), 0);
   EXPECT_FALSE(source->isPlaying());
+}
+
+// A paused application is silent and its sounds go on where they stopped, on either output.
+TEST_F(AudioSystemTest, ThePausedApplicationsSoundStandsStill) {
+  for (bool openal : {false, true}) {
+    SCOPED_TRACE(openal ? "openal" : "null");
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    AudioSystem::Init(!openal);
+    ASSERT_EQ(AudioSystem::UsesOpenAL(), openal);
+    auto* source = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+    source->PlayOneShot(AudioClip::Create("one second", 22050, std::vector<int16_t>(22050, 1000)), 1.0f);
+    Frame(6);
+    Application::SetPaused(true);
+    float at = source->time();
+    Frame(120);  // two seconds: longer than the clip
+    if (openal) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(source->isPlaying()) << "not over under the pause";
+    EXPECT_NEAR(source->time(), at, 1e-3);
+    Application::SetPaused(false);
+    EXPECT_TRUE(source->isPlaying());
+    AudioSystem::Shutdown();
+  }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -10,57 +11,14 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/Trace.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
+#include "tests/engine/prefs/SqlitePrefsFixture.h"
 #include "tests/engine/prefs/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
-
-namespace {
-class SqlitePrefs : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Log::SetStderr(false);
-    logId_ = Log::AddListener([this](LogLevel level, const std::string& line) {
-      if (level == LogLevel::Error) errors.push_back(line);
-    });
-  }
-  void TearDown() override {
-    PlayerPrefs::SetBackend(nullptr);
-    Log::RemoveListener(logId_);
-  }
-  SqlitePrefsBackend& Open() {
-    auto backend = std::make_unique<SqlitePrefsBackend>(folder.path());
-    auto& ref = *backend;
-    PlayerPrefs::SetBackend(std::move(backend));
-    return ref;
-  }
-  std::string DbPath() const { return folder / SqlitePrefsBackend::kFileName; }
-  int Mode(const std::string& path) const {
-    struct stat st{};
-    return ::stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
-  }
-  std::vector<std::string> MovedAside() const {
-    std::vector<std::string> found;
-    for (auto& e : fs::directory_iterator(folder.path())) {
-      std::string name = e.path().filename().string();
-      if (name.rfind("prefs.sqlite3.corrupt-", 0) == 0 && name.find("-wal") == std::string::npos) found.push_back(e.path());
-    }
-    return found;
-  }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
-  TempFolder folder;
-  std::vector<std::string> errors;
-  int logId_ = 0;
-};
-}  // namespace
 
 TEST_F(SqlitePrefs, ValuesOutliveTheProcessesStoreAcrossReopen) {
   const std::string bytes("nul\0inside, ünïcode 🐱", 24);
@@ -121,20 +79,90 @@ TEST_F(SqlitePrefs, SqlLookingKeysAndValuesAreStoredVerbatim) {
   sqlite3_close(db);
 }
 
-TEST_F(SqlitePrefs, FolderAndFilesAreOwnerOnly) {
-  ::chmod(folder.path().c_str(), 0755);
-  Open();
+TEST_F(SqlitePrefs, OnlyWhatTheStoreMakesIsMadeOwnerOnly) {
+  // A folder and a file the store makes.
+  std::string made = folder / "made/data";
+  Open(made);
   PlayerPrefs::SetInt("a", 1);
-  EXPECT_EQ(Mode(folder.path()), 0700);
-  EXPECT_EQ(Mode(DbPath()), 0600);
-  EXPECT_EQ(Mode(DbPath() + "-wal"), 0600);
+  EXPECT_EQ(Mode(folder / "made"), 0700);
+  EXPECT_EQ(Mode(made), 0700);
+  EXPECT_EQ(Mode(made + "/prefs.sqlite3"), 0600);
+  EXPECT_EQ(Mode(made + "/prefs.sqlite3-wal"), 0600);
+
+  // A folder shared with others and a file loosened by the player keep their modes.
   PlayerPrefs::SetBackend(nullptr);
-  ::chmod(DbPath().c_str(), 0644);  // loosened by someone else between launches
-  Open();
-  EXPECT_EQ(Mode(DbPath()), 0600);
+  std::string shared = folder / "shared";
+  fs::create_directory(shared);
+  ::chmod(shared.c_str(), 01777);
+  Open(shared);
+  PlayerPrefs::SetInt("a", 1);
+  PlayerPrefs::SetBackend(nullptr);
+  ::chmod((shared + "/prefs.sqlite3").c_str(), 0644);
+  Open(shared);
+  PlayerPrefs::SetInt("a", 2);
+  EXPECT_EQ(Mode(shared), 01777);
+  EXPECT_EQ(Mode(shared + "/prefs.sqlite3"), 0644);
+
+  // A folder the player made read-only stays so (the game then cannot save, unless it runs as
+  // root, whom the mode does not stop).
+  PlayerPrefs::SetBackend(nullptr);
+  ::chmod(shared.c_str(), 0500);
+  Open(shared);
+  PlayerPrefs::SetInt("a", 3);
+  PlayerPrefs::SetBackend(nullptr);
+  EXPECT_EQ(Mode(shared), 0500);
+  ::chmod(shared.c_str(), 0700);
+  if (::geteuid() == 0) {
+    EXPECT_TRUE(errors.empty()) << errors.front();
+  }
 }
 
-TEST_F(SqlitePrefs, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
+TEST_F(SqlitePrefs, WhatIsNotAFolderOrAPlainStoreFileIsRefusedAndLeftAlone) {
+  std::string file = folder / "file";
+  Write(file, "a file, not a folder");
+  ::chmod(file.c_str(), 0644);
+  std::string fifo = folder / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  // A store that is a link to a file elsewhere: the target is neither read, written nor chmodded.
+  std::string linked = folder / "linked";
+  fs::create_directory(linked);
+  std::string target = folder / "elsewhere";
+  Write(target, "someone else's file");
+  ::chmod(target.c_str(), 0644);
+  fs::create_symlink(target, linked + "/prefs.sqlite3");
+  // A folder where the store's file should be.
+  std::string dirInPlace = folder / "dir-in-place";
+  fs::create_directories(dirInPlace + "/prefs.sqlite3");
+
+  struct Case {
+    std::string dir;
+    const char* line;
+  } cases[] = {
+      {file, "is not a folder"},
+      {fifo, "is not a folder"},
+      {linked, "is a symbolic link"},
+      {dirInPlace, "is not a plain file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dir);
+    errors.clear();
+    auto& store = Open(c.dir);
+    EXPECT_FALSE(store.ReadFromFile());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(Contains(errors[0], c.line)) << errors[0];
+    EXPECT_TRUE(Contains(errors[0], "in memory only")) << errors[0];
+    EXPECT_FALSE(store.Put("a", 1));
+    EXPECT_EQ(std::get<int>(*store.Get("a")), 1);
+  }
+  EXPECT_EQ(Mode(file), 0644);
+  EXPECT_EQ(Read(file), "a file, not a folder");
+  EXPECT_EQ(Mode(fifo), 0644);
+  EXPECT_EQ(Mode(target), 0644);
+  EXPECT_EQ(Read(target), "someone else's file");
+  EXPECT_TRUE(fs::is_symlink(linked + "/prefs.sqlite3"));
+  EXPECT_TRUE(fs::is_empty(dirInPlace + "/prefs.sqlite3"));
+}
+TEST_F(SqlitePrefs, OnlyAFileThatIsNoDatabaseIsMovedAside) {
   // A real database whose table is not ours, to be written as bytes below.
   std::string foreign;
   {
@@ -150,43 +178,59 @@ TEST_F(SqlitePrefs, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
   struct Case {
     const char* name;
     std::string bytes;
+    bool movedAside;
+    const char* line;
   } cases[] = {
-      {"text", "this is not a database at all, just some words on a line\n"},
-      {"truncated header", sqliteHeaderOnly},
-      {"zeros", std::string(4096, '\0') + "x"},
-      {"foreign table", foreign},
+      {"text", std::string(600, 'w'), true, "file is not a database"},
+      {"truncated header", sqliteHeaderOnly, true, "too short for a database"},
+      {"one byte", "x", true, "only 1 byte long"},
+      {"zeros", std::string(4096, '\0') + "x", true, "could not be read"},
+      // Not damaged, only empty: nothing to move, but the player is told.
+      {"empty", "", false, "is empty (0 bytes)"},
+      // A sound database of another shape: SQLite finds nothing wrong, so it stays as it is.
+      {"foreign table", foreign, false, "cannot be read"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     for (const auto& f : fs::directory_iterator(folder.path())) fs::remove(f.path());
     errors.clear();
-    std::ofstream(DbPath(), std::ios::binary) << c.bytes;
+    Write(DbPath(), c.bytes);
 
     auto& store = Open();
-    EXPECT_TRUE(store.IsOnDisk());
-    auto moved = MovedAside();
-    ASSERT_EQ(moved.size(), 1u);
-    EXPECT_EQ(store.MovedAsidePath(), moved[0]);
-    EXPECT_TRUE(Read(moved[0]) == c.bytes);  // kept as it was, for a person to look at
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("could not be read"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("moved to " + moved[0]), std::string::npos) << errors[0];
+    EXPECT_TRUE(Contains(errors[0], c.line)) << errors[0];
+    auto moved = MovedAside();
     EXPECT_FALSE(PlayerPrefs::HasKey("a"));
-
+    if (c.movedAside) {
+      ASSERT_EQ(moved.size(), 1u);
+      EXPECT_EQ(store.MovedAsidePath(), moved[0]);
+      EXPECT_TRUE(Read(moved[0]) == c.bytes);  // kept as it was, for a person to look at
+      EXPECT_TRUE(Contains(errors[0], "moved to " + moved[0])) << errors[0];
+    } else {
+      EXPECT_TRUE(moved.empty());
+    }
     PlayerPrefs::SetInt("a", 7);
-    Open();
-    EXPECT_EQ(PlayerPrefs::GetInt("a"), 7);
-    EXPECT_EQ(MovedAside().size(), 1u);
+    auto& again = Open();
+    if (std::string(c.name) == "foreign table") {
+      EXPECT_TRUE(Read(DbPath()) == c.bytes);  // untouched, whatever the game did
+      EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    } else {
+      EXPECT_TRUE(again.IsOnDisk());
+      EXPECT_EQ(PlayerPrefs::GetInt("a"), 7);
+    }
+    EXPECT_EQ(MovedAside().size(), moved.size());  // a later launch moves nothing more
   }
 }
 
-TEST_F(SqlitePrefs, AFailedWriteLogsAndKeepsTheValueInMemory) {
-  Open();
+TEST_F(SqlitePrefs, AWriteThatFailsWaitsInMemoryAndIsStoredOnceWritingWorks) {
+  Trace::OpenMemory();
+  auto& store = Open();
   PlayerPrefs::SetInt("kept", 1);
   // Another process holds the database: writes cannot get in.
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(DbPath().c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  Trace::ClearLines();
 
   PlayerPrefs::SetInt("kept", 2);
   {
@@ -194,21 +238,54 @@ TEST_F(SqlitePrefs, AFailedWriteLogsAndKeepsTheValueInMemory) {
     PlayerPrefs::SetString("pair", "one");
     PlayerPrefs::SetString("pair_check", "two");
   }
-  ASSERT_EQ(errors.size(), 2u);
-  EXPECT_NE(errors[0].find("Could not store the preference kept"), std::string::npos) << errors[0];
-  EXPECT_NE(errors[0].find("the game goes on with the value in memory"), std::string::npos) << errors[0];
-  EXPECT_NE(errors[1].find("Could not store a group of preferences"), std::string::npos) << errors[1];
-  EXPECT_EQ(PlayerPrefs::GetInt("kept"), 2);
+  PlayerPrefs::SetInt("kept", 3);
+  ASSERT_EQ(errors.size(), 1u);  // one line while it lasts, not one a write
+  EXPECT_TRUE(Contains(errors[0], "Could not store the preference kept")) << errors[0];
+  EXPECT_TRUE(Contains(errors[0], "until it can store them")) << errors[0];
+  auto stores = [] {
+    std::vector<std::string> out;
+    for (const auto& l : Trace::Lines())
+      if (Contains(l, "\"ev\":\"store\"")) out.push_back(l);
+    return out;
+  };
+  EXPECT_TRUE(stores().empty()) << "a write that failed is not traced as stored";
+  EXPECT_EQ(PlayerPrefs::GetInt("kept"), 3);
   EXPECT_EQ(PlayerPrefs::GetString("pair"), "one");
+  EXPECT_EQ(store.UnsavedCount(), 3u);
 
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
+  PlayerPrefs::SetInt("later", 4);  // the next write takes everything that waited
+  EXPECT_TRUE(store.IsOnDisk());
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_TRUE(Contains(infos[0], "takes writes again")) << infos[0];
+  auto lines = stores();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_TRUE(Contains(lines[0], "\"key\":\"pair\"")) << lines[0];
+  EXPECT_TRUE(Contains(lines[2], "\"key\":\"kept\",\"type\":\"int\"")) << lines[2];
+  EXPECT_TRUE(Contains(lines[3], "\"key\":\"later\"")) << lines[3];
+  Trace::Close();
+
   Open();
-  EXPECT_EQ(PlayerPrefs::GetInt("kept"), 1);
-  EXPECT_FALSE(PlayerPrefs::HasKey("pair"));  // neither half of the group reached the disk
-  EXPECT_FALSE(PlayerPrefs::HasKey("pair_check"));
+  EXPECT_EQ(PlayerPrefs::GetInt("kept"), 3);
+  EXPECT_EQ(PlayerPrefs::GetString("pair"), "one");
+  EXPECT_EQ(PlayerPrefs::GetString("pair_check"), "two");
+  EXPECT_EQ(PlayerPrefs::GetInt("later"), 4);
 }
 
+TEST_F(SqlitePrefs, WhatCannotBeStoredByTheEndIsToldAsLost) {
+  Open();
+  PlayerPrefs::SetInt("kept", 1);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(DbPath().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  PlayerPrefs::SetInt("kept", 2);
+  PlayerPrefs::SetBackend(nullptr);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_TRUE(Contains(errors[1], "could not take the last 1 change of this launch")) << errors[1];
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+}
 TEST_F(SqlitePrefs, ABatchReachesTheDiskWhole) {
   Open();
   {

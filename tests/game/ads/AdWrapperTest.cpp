@@ -154,14 +154,55 @@ TEST_F(AdWrapperTest, TheSecondFeatureReplacesEverySlotItFills) {
   EXPECT_EQ(heard, (std::vector<std::string>{"second reward", "second closed"}));
 }
 
-TEST_F(AdWrapperTest, AFailedLoadIsNotRetried) {
-  Launch("latency=100 fill.rewarded=0");
-  Seconds(3.0);
-  RewardedAd& ad = *gm().RewardedAd();
-  EXPECT_FALSE(ad.isLoaded);
-  EXPECT_EQ(Count("rewarded", "failed_to_load"), 1);
+// Every format tries a failed load again after 2, 4, 8 ... up to 60 s; a load that comes
+// through starts the waits over.
+TEST_F(AdWrapperTest, AFailedLoadIsTriedAgainAfterGrowingWaitsUntilOneComesThrough) {
+  Launch("latency=100 fill=0");
+  Frame(2);
+  gm().InterstitalAd()->LoadAd();
+  Seconds(185.0);
+  struct Case {
+    const char* format;
+    const char* line;
+  };
+  for (const Case& c : {Case{"rewarded", "Loading the rewarded advert again in "},
+                        Case{"interstitial", "Loading the interstitial advert again in "},
+                        Case{"banner", "Loading the banner again in "}}) {
+    std::vector<std::string> waits;
+    for (auto& line : infos) {
+      if (line.rfind(c.line, 0) == 0) waits.push_back(line.substr(std::string(c.line).size()));
+    }
+    // Failures at 0.1, 2.2, 6.3, 14.4, 30.5, 62.6, 122.7 and 182.8 s: a load takes 0.1 s.
+    EXPECT_EQ(waits, (std::vector<std::string>{"2 s", "4 s", "8 s", "16 s", "32 s", "60 s", "60 s", "60 s"}))
+        << c.format;
+    EXPECT_EQ(Count(c.format, "failed_to_load"), 8) << c.format;
+  }
+  EXPECT_FALSE(gm().RewardedAd()->isLoaded);
   ASSERT_FALSE(errors.empty());
   EXPECT_EQ(errors[0].rfind("HandleRewardedAdFailedToLoad event received with message: ", 0), 0u) << errors[0];
+
+  // The next retry finds a fill; a later failure waits the first wait again.
+  sandbox->Configure("fill.rewarded=1", "test");
+  Seconds(61.0);
+  ASSERT_TRUE(gm().RewardedAd()->isLoaded);
+  sandbox->Configure("fill.rewarded=0", "test");
+  infos.clear();
+  gm().RewardedAd()->SetupNewAd();
+  Seconds(0.5);
+  EXPECT_EQ(infos.back(), "Loading the rewarded advert again in 2 s");
+}
+
+// A new load in the meantime (a show without an advert, the shop's fresh load) drops the
+// retry that was waiting, so retries never pile up.
+TEST_F(AdWrapperTest, ALoadBegunDuringTheWaitDropsTheRetry) {
+  Launch("latency=100 fill.rewarded=0");
+  Seconds(0.5);
+  EXPECT_EQ(Count("rewarded", "failed_to_load"), 1);
+  sandbox->Configure("fill.rewarded=1", "test");
+  gm().RewardedAd()->SetupARewardedAd();
+  Seconds(5.0);
+  EXPECT_TRUE(gm().RewardedAd()->isLoaded);
+  EXPECT_EQ(Count("rewarded", "loaded"), 1) << "the dropped retry loads nothing more";
 }
 
 TEST_F(AdWrapperTest, AReportAfterItsSceneWasReplacedDoesNothingToTheGoneScene) {

@@ -51,6 +51,32 @@ TEST_F(GameRecordsTest, StoredRecordsAreReadBack) {
   EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(GameRecordsTest, StoredVolumesOutsideSilenceAndFullLevelAreReadAsTheNearerEnd) {
+  const struct {
+    const char* json;  // the two volumes as a store from elsewhere holds them
+    float sfx;
+    float sound;
+    size_t lines;
+  } cases[] = {
+      {"\"SFXVolume\":-37.5,\"SoundVolume\":-80", -37.5f, -80.0f, 0},
+      {"\"SFXVolume\":80,\"SoundVolume\":-200", 0.0f, -80.0f, 2},
+      {"\"SFXVolume\":3e38,\"SoundVolume\":-3e38", 0.0f, -80.0f, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    errors.clear();
+    EncryptedPrefs::SetString("prefkey_Game_preferences", std::string("{") + c.json +
+                                                              ",\"Vsync\":0,\"Quality\":1,\"Resolution\":-1,"
+                                                              "\"FullScreen\":true,\"Language\":-1,\"Region\":0,"
+                                                              "\"withAds\":true}");
+    auto loaded = GameRecords::LoadMyPreferences(1);
+    ASSERT_TRUE(loaded.fromStore);
+    EXPECT_EQ(loaded.preferences.SFXVolume, c.sfx);
+    EXPECT_EQ(loaded.preferences.SoundVolume, c.sound);
+    EXPECT_EQ(errors.size(), c.lines);
+  }
+}
+
 TEST_F(GameRecordsTest, APresentButUnreadableRecordGivesTheDefaultsAnErrorAndIsStoredAgain) {
   struct Case {
     const char* name;

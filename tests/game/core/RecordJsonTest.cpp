@@ -90,10 +90,11 @@ TEST(RecordJson, NestedColourAndEnumsReadBack) {
   auto s = GameSettings::FromJson(R"({"UfoColor":{"g":0.5,"a":1},"ChoosenUfo":2})");
   ASSERT_TRUE(s);
   EXPECT_EQ(s->ChoosenUfo, BuyableId::watermelon_ship);
-  EXPECT_EQ(s->UfoColor, (engine::Color{0.0f, 0.5f, 0.0f, 1.0f}));
+  // The missing parts of the colour read as the white of nothing stored.
+  EXPECT_EQ(s->UfoColor, (engine::Color{1.0f, 0.5f, 1.0f, 1.0f}));
   auto big = GameSettings::FromJson(R"({"UfoColor":{"r":1e300}})");
   ASSERT_TRUE(big);
-  EXPECT_EQ(big->UfoColor.r, 0.0f);  // no float holds it
+  EXPECT_EQ(big->UfoColor.r, 1.0f);  // no float holds it
 
   // An id with no member is kept as its number; the catalogue look-up decides about it.
   auto odd = GameSettings::FromJson(R"({"ChoosenUfo":7})");
@@ -123,4 +124,45 @@ TEST(RecordJson, RecordsRoundTrip) {
   EXPECT_EQ(b2->name, "Ufó 🐱");
   EXPECT_EQ(b2->price, 0.1f);
   EXPECT_EQ(b2->ufo, nullptr);
+}
+
+// A member the stored text lacks (or holds in another type) reads as nothing stored would;
+// the members that are there keep their stored values.
+TEST(RecordJson, AMissingMemberReadsAsNothingStored) {
+  const GamePreferences made = GamePreferences::Defaults(1);
+  struct Case {
+    const char* text;
+    bool withAds;
+    int quality;
+    float sfx;
+  } cases[] = {
+      {R"({"SFXVolume":-20.0,"Quality":3})", true, 3, -20.0f},   // written before withAds was kept
+      {R"({"withAds":false})", false, 1, 0.0f},                   // only withAds
+      {R"({"withAds":0,"Quality":"high"})", true, 1, 0.0f},       // mistyped
+      {R"({"withAds":false,"Quality":0})", false, 0, 0.0f},       // a stored zero stays zero
+  };
+  for (const Case& c : cases) {
+    auto p = GamePreferences::FromJson(c.text, made);
+    ASSERT_TRUE(p) << c.text;
+    EXPECT_EQ(p->withAds, c.withAds) << c.text;
+    EXPECT_EQ(p->Quality, c.quality) << c.text;
+    EXPECT_EQ(p->SFXVolume, c.sfx) << c.text;
+    EXPECT_EQ(p->Resolution, -1) << c.text;
+    EXPECT_EQ(p->FullScreen, true) << c.text;
+    EXPECT_EQ(p->Vsync, 1) << c.text;
+  }
+  auto s = GameSettings::FromJson(R"({"UfoColor":{"r":0.5,"g":0.5,"b":0.5,"a":1}})");
+  EXPECT_EQ(s->ChoosenUfo, BuyableId::orange_ship);
+
+  // A catalogue entry read over the scene's: a stored record without a price costs the
+  // catalogue's price, not nothing.
+  Buyable entry;
+  entry.buyableId = BuyableId::banana_ship;
+  entry.price = 1000.0f;
+  entry.name = "banana_ship";
+  auto b = Buyable::FromJson(R"({"buyableId":3,"holding":1})", entry);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->price, 1000.0f);
+  EXPECT_EQ(b->holding, Holding::Own);
+  EXPECT_EQ(b->name, "banana_ship");
 }

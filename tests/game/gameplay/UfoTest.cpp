@@ -130,22 +130,37 @@ TEST_F(UfoTest, AFingerHeldThroughTheCountdownTakesItsOffsetInPlay) {
   EXPECT_NEAR(Pos(u).x, start.x + 1.0f, 1e-4f);
 }
 
-TEST_F(UfoTest, TwoFingersWithoutTheMouseDoNotSteerNorResetTheOffset) {
+// The finger that steers keeps steering while a second one is down; when it lifts, the other
+// takes over from where the ship stands. The mouse the platform echoes meanwhile is not a finger.
+TEST_F(UfoTest, TheSteeringFingerKeepsSteeringAndTheOtherTakesOverWithoutAJump) {
   Ufo* u = MakeShip();
-  Vector3 start = Pos(u);
-  Input::SetTouches({Touch{0, Screen(start + Vector3(1.0f, 0.0f, 0.0f)), TouchPhase::Began}});
-  Frame();
-  ASSERT_FALSE(u->isFirstFrame);
-  Vector3 delta = u->delta;
-  Input::SetTouches({Touch{0, Screen(start), TouchPhase::Moved}, Touch{1, Screen(start), TouchPhase::Began}});
-  Frame();
-  Vector3 held = Pos(u);
-  EXPECT_FALSE(u->isFirstFrame);
-  EXPECT_EQ(u->delta, delta);
-  Input::SetTouches({Touch{0, Screen(start + Vector3(4.0f, 0.0f, 0.0f)), TouchPhase::Moved},
-                     Touch{1, Screen(start), TouchPhase::Moved}});
-  Frame();
-  EXPECT_EQ(Pos(u), held);
+  const Vector3 start = Pos(u);
+  const Vector3 right(1.0f, 0.0f, 0.0f), up(0.0f, 1.0f, 0.0f);
+  auto fingers = [&](std::vector<Touch> t) {
+    Input::SetTouches(std::move(t));
+    Frame();
+  };
+  fingers({Touch{0, Screen(start), TouchPhase::Began}});
+  fingers({Touch{0, Screen(start - right), TouchPhase::Moved}});
+  EXPECT_NEAR(Pos(u).x, start.x - 1.0f, 1e-4f);
+
+  // A second finger comes down far away; the echoed mouse is held somewhere else again.
+  Press(Screen(start + 4.0f * up));
+  fingers({Touch{0, Screen(start - right), TouchPhase::Stationary}, Touch{1, Screen(start + 3.0f * right), TouchPhase::Began}});
+  EXPECT_LT(glm::length(Pos(u) - (start - right)), 1e-4f) << "no jump when a second finger comes down";
+  fingers({Touch{0, Screen(start + right), TouchPhase::Moved}, Touch{1, Screen(start - 3.0f * right), TouchPhase::Moved}});
+  EXPECT_NEAR(Pos(u).x, start.x + 1.0f, 1e-4f) << "the first finger still steers";
+
+  // The steering finger lifts: no jump, and the one left down steers from here on.
+  fingers({Touch{0, Screen(start + right), TouchPhase::Ended}, Touch{1, Screen(start - 3.0f * right), TouchPhase::Stationary}});
+  const Vector3 handedOver = Pos(u);
+  EXPECT_LT(glm::length(handedOver - (start + right)), 1e-4f);
+  fingers({Touch{1, Screen(start - 3.0f * right), TouchPhase::Stationary}});
+  EXPECT_LT(glm::length(Pos(u) - handedOver), 1e-4f) << "the new finger takes its own offset";
+  fingers({Touch{1, Screen(start - 2.0f * right + up), TouchPhase::Moved}});
+  EXPECT_NEAR(Pos(u).x, handedOver.x + 1.0f, 1e-4f);
+  EXPECT_NEAR(Pos(u).y, handedOver.y + 1.0f, 1e-4f);
+  EXPECT_EQ(u->steeringFinger, 1);
 }
 
 TEST_F(UfoTest, ADummyNeverFliesNorSteersButForwardsCollisions) {

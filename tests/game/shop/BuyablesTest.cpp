@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "game/core/EncryptedPrefs.h"
 #include "game/core/GameRecords.h"
 #include "game/shop/BuyablesManager.h"
@@ -13,6 +15,24 @@ class BuyablesTest : public ScreenFixture {
     Boot();
     Open("Buyables");
     RunFor(0.3);  // the shop loads a fresh rewarded advert as it opens
+  }
+  // `settings` apply from the shop's own fresh load on.
+  void ExpectButtonBack(const char* settings, double until) {
+    EncryptedPrefs::SetInt("prefs_weeners", 40);
+    Boot();
+    sandbox->Configure(settings, "test");
+    Open("Buyables");
+    RunFor(0.3);
+    ASSERT_TRUE(Click("btnGetWeener"));
+    RunFor(0.2);
+    EXPECT_FALSE(Interactable("btnGetWeener")) << "not before an advert is there again";
+    RunFor(until);
+    EXPECT_EQ(GM().Weeners(), 40);
+    EXPECT_TRUE(Interactable("btnGetWeener"));
+    sandbox->Configure("player=watch fail_show=0 latency=100", "test");
+    ASSERT_TRUE(Click("btnGetWeener"));
+    RunFor(2.5);
+    EXPECT_EQ(GM().Weeners(), 290) << "the button that came back pays";
   }
   // Pages turn through the page button, so the item's button is on screen for a real click.
   void ShowPage(int page) {
@@ -112,6 +132,41 @@ TEST_F(BuyablesTest, CountsLandExactlyOnTheirTarget) {
   }
 }
 
+// A balance at either end of an int stops there, whatever the count: never a wrap to the
+// other sign.
+TEST_F(BuyablesTest, CountsStopAtTheEndsOfTheBalance) {
+  const struct {
+    const char* name;
+    int balance;
+    bool reward;  // else a removal of `amount`
+    int amount;
+    int after;
+  } cases[] = {
+      {"a reward at the top", INT_MAX - 100, true, 0, INT_MAX},
+      {"a reward at the very top", INT_MAX, true, 0, INT_MAX},
+      {"a removal at the bottom", INT_MIN + 5, false, 100, INT_MIN},
+      // A target above the balance ends the count at once; it takes no wrapped sum for a target.
+      {"a removal of a price below any balance", INT_MAX - 5, false, INT_MIN, INT_MAX - 5},
+  };
+  Boot();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GM().SetWeeners(c.balance);
+    Open("Buyables");
+    RunFor(0.3);
+    Shop().weenerAdAmount = 7;
+    if (c.reward) {
+      Shop().AddWeener();
+    } else {
+      Shop().RemoveWeener(c.amount);
+    }
+    RunFor(1.0);
+    EXPECT_FALSE(Shop().isTransactionActive);
+    EXPECT_EQ(GM().Weeners(), c.after);
+    EXPECT_EQ(EncryptedPrefs::GetInt("prefs_weeners", 0), c.after);
+  }
+}
+
 TEST_F(BuyablesTest, AWatchedAdvertAddsTwoHundredFiftyInTwentyFiveSteps) {
   OpenShopWith(40);
   size_t mark = TraceMark();
@@ -129,16 +184,16 @@ TEST_F(BuyablesTest, AWatchedAdvertAddsTwoHundredFiftyInTwentyFiveSteps) {
   EXPECT_FALSE(Shop().isTransactionActive);
 }
 
-TEST_F(BuyablesTest, AnAdvertClosedEarlyGrantsNothingUntilTheShopOpensAgain) {
-  sandbox->Configure("player=close_early", "test");
-  OpenShopWith(40);
-  ASSERT_TRUE(Click("btnGetWeener"));
-  RunFor(2.0);
-  EXPECT_EQ(GM().Weeners(), 40);
-  EXPECT_FALSE(Interactable("btnGetWeener"));
-  Open("MainMenu");
-  Open("Buyables");
-  EXPECT_TRUE(Interactable("btnGetWeener"));
+// An advert that ends without a reward grants nothing; the button comes back with the next
+// advert that loads, in the same visit, and that one pays.
+TEST_F(BuyablesTest, AnAdvertClosedEarlyBringsTheButtonBackOnceAnotherHasLoaded) {
+  ExpectButtonBack("player=close_early", 1.5);
+}
+TEST_F(BuyablesTest, AClickDuringTheShopsFreshLoadBringsTheButtonBackOnceItHasLoaded) {
+  ExpectButtonBack("latency=1000", 1.5);
+}
+TEST_F(BuyablesTest, AnAdvertThatFailsToShowBringsTheButtonBackWithTheRetriedOne) {
+  ExpectButtonBack("fail_show=1", 3.0);
 }
 
 TEST_F(BuyablesTest, TheWeenerAdvertIsRefusedWithoutServiceOrAdvert) {
@@ -185,37 +240,37 @@ TEST_F(BuyablesTest, NoSecondPurchaseWhileACountRuns) {
   EXPECT_EQ(Stored("banana_ship")->holding, Holding::Own);
 }
 
-TEST_F(BuyablesTest, BuyingKeepsTheOldActiveMarkUntilAChooseClick) {
+// The buttons say what is stored: a purchase stores the model as chosen, so it reads "Active"
+// at once and the model chosen before can be chosen again. "Active" is one mark however it was
+// reached: at opening, by a purchase or by a choose click, never a button to press again.
+TEST_F(BuyablesTest, TheActiveMarkFollowsTheStoredChoiceAfterAPurchaseAndAChoice) {
   OpenShopWith(600);
   ShowPage(2);
   ASSERT_TRUE(Click("btnItem_watermelon_ship"));
-  EXPECT_EQ(LabelOf("btnItem_watermelon_ship"), "Choose");
   EXPECT_TRUE(Shown("display_watermelon_ship"));
   EXPECT_FALSE(Shown("placeholder_watermelon_ship"));
   EXPECT_EQ(GM().GameSettings().ChoosenUfo, BuyableId::watermelon_ship);
   EXPECT_EQ(GameSettings::FromJson(EncryptedPrefs::GetString("prefkey_Game_settings"))->ChoosenUfo,
             BuyableId::watermelon_ship);
-  EXPECT_EQ(LabelOf("btnItem_orange_ship"), "Active");
-  EXPECT_FALSE(Interactable("btnItem_orange_ship"));
-  RunFor(1.0);
-
-  ASSERT_TRUE(Click("btnItem_watermelon_ship"));
   EXPECT_EQ(LabelOf("btnItem_watermelon_ship"), "Active");
+  EXPECT_FALSE(Interactable("btnItem_watermelon_ship"));
   EXPECT_EQ(LabelOf("btnItem_orange_ship"), "Choose");
   EXPECT_TRUE(Interactable("btnItem_orange_ship"));
   EXPECT_EQ(LabelOf("btnItem_banana_ship"), "1000w");
+  RunFor(1.0);
   EXPECT_EQ(GM().Weeners(), 100);
+  ASSERT_TRUE(Click("btnItem_watermelon_ship"));
+  EXPECT_EQ(GM().Weeners(), 100) << "an active button takes no click";
 
   // Back on page 1 the orange ship is chosen again; the watermelon ship is rebuilt as owned.
   Click("btnPagePrev");
   RunFor(0.6);
   ASSERT_TRUE(Click("btnItem_orange_ship"));
   EXPECT_EQ(LabelOf("btnItem_orange_ship"), "Active");
-  EXPECT_TRUE(Interactable("btnItem_orange_ship")) << "a choose click leaves its button interactable";
+  EXPECT_FALSE(Interactable("btnItem_orange_ship")) << "the same mark as at opening";
   EXPECT_EQ(LabelOf("btnItem_watermelon_ship"), "Choose");
+  EXPECT_TRUE(Interactable("btnItem_watermelon_ship"));
   EXPECT_EQ(GM().GameSettings().ChoosenUfo, BuyableId::orange_ship);
-  ASSERT_TRUE(Click("btnItem_orange_ship"));
-  EXPECT_EQ(LabelOf("btnItem_orange_ship"), "Active") << "a second click does the same again";
 
   // The next visit reads it all back from the store.
   Open("MainMenu");
@@ -243,18 +298,19 @@ TEST_F(BuyablesTest, LeavingDuringACountKeepsTheWholePricePaid) {
   EXPECT_EQ(Stored("watermelon_ship")->holding, Holding::Own);
 }
 
-TEST_F(BuyablesTest, ARewardThatComesDuringAPurchaseWaitsForItsCount) {
+// The game is paused under the advert: a click on a price there is not taken, and the reward
+// counts once the advert has closed.
+TEST_F(BuyablesTest, APurchaseClickUnderTheAdvertIsNotTaken) {
   OpenShopWith(1000);
-  Shop().weenerAdAmount = 1;  // the purchase counts for five seconds, the advert pays within them
-  ASSERT_TRUE(Click("btnGetWeener"));
   ShowPage(2);
-  const int price = static_cast<int>(GM().Buyables()[1].price);
+  ASSERT_TRUE(Click("btnGetWeener"));
   ASSERT_TRUE(Click("btnItem_watermelon_ship"));
-  RunFor(14.0);
+  RunFor(3.0);
   EXPECT_TRUE(Logged(infos, "You Earn now weeners"));
-  EXPECT_FALSE(Shop().isTransactionActive) << "both counts ended";
-  EXPECT_EQ(GM().Weeners(), 1000 - price + 250);
-  EXPECT_EQ(EncryptedPrefs::GetInt("prefs_weeners", -1), 1000 - price + 250);
+  EXPECT_FALSE(Shop().isTransactionActive);
+  EXPECT_EQ(GM().Weeners(), 1250);
+  EXPECT_EQ(EncryptedPrefs::GetInt("prefs_weeners", -1), 1250);
+  EXPECT_EQ(LabelOf("btnItem_watermelon_ship"), "500w");
 }
 
 TEST_F(BuyablesTest, ATamperedEntryKeepsTheCatalogueEntryAndIsStoredAgain) {

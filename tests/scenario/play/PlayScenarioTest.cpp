@@ -1,11 +1,13 @@
 // The play scene as the player meets it: countdown, play, pause, a hit, a restart and the way
 // back to the main menu, headless on the virtual clock.
+#include <climits>
 #include <cmath>
 #include <set>
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/World.h"
 #include "game/audio/Sound.h"
+#include "game/core/EncryptedPrefs.h"
 #include "game/gameplay/CustomGravity.h"
 #include "game/gameplay/FollowUV.h"
 #include "game/gameplay/Spawnable.h"
@@ -380,6 +382,21 @@ TEST_F(PlayScene, CaughtWeenersAreStoredAtOnceAndCheered) {
       EXPECT_LE(j["pitch"].get<double>(), 1.8);
     }
   }
+}
+
+TEST_F(PlayScene, CatchesAtTheTopOfTheBalanceKeepItThere) {
+  Options o;
+  o.seed = 4;
+  o.seedGiven = true;
+  ASSERT_TRUE(BootToGame(GameMode::Easy, o));
+  GameManager::Instance()->SetWeeners(INT_MAX - 1);
+  Autoplay::SetEnabled(true);
+  ASSERT_TRUE(UntilState(GameState::Play, 60 * 5));
+  ASSERT_TRUE(FramesUntil([&] { return EventsWhere("store", "key", "prefs_weeners").size() >= 3; }, 60 * 60))
+      << "the bot catches three weeners";
+  EXPECT_EQ(GameManager::Instance()->Weeners(), INT_MAX);
+  EXPECT_EQ(EncryptedPrefs::GetInt("prefs_weeners", 0), INT_MAX);
+  EXPECT_EQ(TextOf("tmpWeeners"), "Weener 2147483647");
 }
 
 TEST_F(PlayScene, EndingFromTheMenuScreenExplodesLikeAHitAndRoundsTheScore) {

@@ -46,10 +46,15 @@ class PlayScreen : public PlayFixture {
 TEST_F(PlayScreen, TheBarAndTheCountdownShowAndBothPanelsStartClosed) {
   ASSERT_TRUE(BootToGame(GameMode::Medium));
   const float height = static_cast<float>(Screen::height());
-  for (const char* name : {"tmpScore", "tmpLevelText", "tmpWeeners", "btnAdx2", "btnPause"}) {
+  for (const char* name : {"tmpScore", "tmpLevelText", "tmpWeeners"}) {
     std::optional<Vector2> at = EventSystem::ScreenPointOf(name);
     ASSERT_TRUE(at.has_value()) << name << " is under the canvas and on screen";
-    EXPECT_GT(at->y, height * 0.85f) << name << " sits in the bar along the top";
+    EXPECT_GT(at->y, height * 0.95f) << name << " sits in the row along the top";
+  }
+  for (const char* name : {"btnAdx2", "btnPause"}) {
+    std::optional<Vector2> at = EventSystem::ScreenPointOf(name);
+    ASSERT_TRUE(at.has_value()) << name << " is under the canvas and on screen";
+    EXPECT_LT(at->y, height * 0.15f) << name << " sits in a bottom corner";
   }
   std::optional<Vector2> count = EventSystem::ScreenPointOf("tmpCountDown");
   ASSERT_TRUE(count.has_value());

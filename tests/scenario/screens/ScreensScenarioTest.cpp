@@ -18,24 +18,7 @@ std::vector<std::string> Names(const std::vector<nlohmann::json>& events, const 
 }
 }  // namespace
 
-class ScreensScenario : public ScenarioFixture {
- protected:
-  // The texts set on one object, in order.
-  std::vector<std::string> TextsOf(const std::string& object) {
-    std::vector<std::string> out;
-    for (auto& e : Events("text")) {
-      if (e["object"] == object) out.push_back(e["text"]);
-    }
-    return out;
-  }
-  std::vector<nlohmann::json> AdEvents(const std::string& format) {
-    std::vector<nlohmann::json> out;
-    for (auto& e : Events("ad")) {
-      if (e["format"] == format) out.push_back(e);
-    }
-    return out;
-  }
-};
+class ScreensScenario : public ScenarioFixture {};
 
 TEST_F(ScreensScenario, MenuGameShopSettingsAndBack) {
   const char* script = R"(
@@ -64,10 +47,9 @@ wait 7
 click btnPageNext
 wait 1
 click btnItem_watermelon_ship
-wait-text tmpItem_watermelon_ship "Choose" 2
-wait 1
-click btnItem_watermelon_ship
+# bought and stored as the chosen model: the button says so at once
 wait-text tmpItem_watermelon_ship "Active" 2
+wait 1
 click btnBack
 wait-scene MainMenu 5
 click btnSettings
@@ -166,7 +148,7 @@ wait 0.5
   EXPECT_EQ(GameManager::AddWatchedToRemoveAds(), 0);
   EXPECT_FALSE(GameManager::GamePreferences()->withAds);
   auto stored = nlohmann::json::parse(EncryptedPrefs::GetString("prefkey_Game_preferences"));
-  EXPECT_EQ(stored["withAds"], true) << "the menu changes the record in memory only";
+  EXPECT_EQ(stored["withAds"], false) << "stored at once, so it lasts over a relaunch";
 
   // The banner: back after the first advert, gone after the second, and it stays gone.
   std::vector<std::string> banner;
