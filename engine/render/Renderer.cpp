@@ -203,11 +203,8 @@ void Renderer::DrawFrame() {
   s.lastFrameStart = start;
   s.haveLastFrame = true;
   s.drawn = DrawScene(false);
-  if (!s.drawn) {
-    // Nothing to show anew: the pictures of texts still age as if drawn.
-    if (s.context.text) s.context.text->EndFrame();
-    return;
-  }
+  // Nothing to show anew: the frame leaves no draw time (and the texts' pictures do not age).
+  if (!s.drawn) return;
   s.drawTimes.Add(std::chrono::duration<double, std::milli>(SteadyTime::now() - start).count());
 }
 
