@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <string>
 #include <memory>
 #include <vector>
 
@@ -20,10 +19,8 @@
 #include "engine/render/ParticlePass.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderContext.h"
-#include "engine/render/SpriteLibrary.h"
-#include "engine/render/StarField.h"
+#include "engine/render/ScreenLook.h"
 #include "engine/render/StarFieldPass.h"
-#include "engine/render/Texture.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/UiPass.h"
 #include "engine/render/WorldPass.h"
@@ -55,54 +52,6 @@ FrameTimes gEmptyTimes;
 
 bool ContextIsCurrent() { return SDL_GL_GetCurrentContext() != nullptr; }
 
-// FNV-1a over what a frame of screen elements shows.
-struct Hash {
-  uint64_t h = 1469598103934665603ull;
-  void Bytes(const void* data, size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  }
-  template <class T>
-  void Add(const T& v) {
-    Bytes(&v, sizeof v);
-  }
-  void Add(const std::string& s) {
-    Add(s.size());
-    Bytes(s.data(), s.size());
-  }
-};
-
-// 0 when the frame cannot be told from its screen list alone (a model turns in its rect).
-uint64_t ScreenLook(const RenderContext& c, const Color& background) {
-  Hash h;
-  h.Add(c.width);
-  h.Add(c.height);
-  h.Add(background);
-  for (const ScreenItem& item : c.screen.items) {
-    if (item.kind == ScreenItem::Kind::Model) return 0;
-    h.Add(item.kind);
-    h.Add(item.rect);
-    h.Add(item.color);
-    h.Add(item.sprite);
-    h.Add(item.faceDefault);
-    h.Add(item.fill);
-    h.Add(item.canvasScale);
-    h.Add(item.text);
-    h.Add(item.fontPixels);
-    h.Add(item.bold);
-    h.Add(item.align);
-    h.Add(item.oneLine);
-    h.Add(item.shadow);
-    if (const Sprite* sprite = SpriteLibrary::Find(item.sprite)) {
-      h.Add(sprite->texture.get());
-      h.Add(sprite->texture ? sprite->texture->version() : 0u);
-      h.Add(sprite->field.get());
-      h.Add(sprite->field ? sprite->field->version() : 0u);
-    }
-  }
-  return h.h;
-}
-
 // False when the frame would show what the last one shows.
 bool DrawScene(bool always) {
   RenderContext& c = gState->context;
@@ -113,7 +62,7 @@ bool DrawScene(bool always) {
   if (gScreenSource && World::Exists()) gScreenSource(c.width, c.height, c.screen);
   else c.screen.Clear();
   // Menus that stand still cost nothing to show again. (Worlds without a camera draw nothing.)
-  const uint64_t look = camera && WorldPass::HasAnything() ? 0 : ScreenLook(c, bg);
+  const uint64_t look = camera && WorldPass::HasAnything() ? 0 : ScreenLook(c.screen, c.width, c.height, bg);
   if (!always && look != 0 && look == gState->shown) return false;
   gState->shown = look;
 
