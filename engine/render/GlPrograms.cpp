@@ -229,6 +229,19 @@ void main() {
 }
 )";
 
+// The object when its build went well; otherwise 0, with the driver's words in `error`.
+template <class Status, class InfoLog, class Delete>
+GLuint Checked(GLuint object, GLenum what, Status status, InfoLog infoLog, Delete remove, std::string& error) {
+  GLint ok = 0;
+  status(object, what, &ok);
+  if (ok) return object;
+  char log[2048] = {0};
+  infoLog(object, sizeof log, nullptr, log);
+  error = log;
+  remove(object);
+  return 0;
+}
+
 GLuint CompileStage(GLenum kind, const char* body, const char* defines, bool es, std::string& error) {
   std::string source = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
   source += defines;
@@ -237,16 +250,7 @@ GLuint CompileStage(GLenum kind, const char* body, const char* defines, bool es,
   const char* text = source.c_str();
   glShaderSource(shader, 1, &text, nullptr);
   glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {0};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    error = log;
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
+  return Checked(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader, error);
 }
 
 GLuint Link(const char* vs, const char* fs, const char* defines, bool es, std::string& error) {
@@ -263,16 +267,7 @@ GLuint Link(const char* vs, const char* fs, const char* defines, bool es, std::s
   glLinkProgram(p);
   glDeleteShader(v);
   glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {0};
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    error = log;
-    glDeleteProgram(p);
-    return 0;
-  }
-  return p;
+  return Checked(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram, error);
 }
 
 bool BuildLit(LitProgram& p, const char* defines, bool es, std::string& error) {
