@@ -13,8 +13,8 @@
 #include "game/core/C.h"
 #include "game/core/EncryptedPrefs.h"
 #include "game/manager/GameManager.h"
+#include "game/manager/RewardedAdGuard.h"
 #include "game/core/GameRecords.h"
-#include "game/core/ReleaseManager.h"
 #include "game/core/SceneLoading.h"
 #include "game/core/WeenersBalance.h"
 #include "game/shop/UIManagerBuyables.h"
@@ -327,16 +327,7 @@ void BuyablesManager::OnDestroy() {
 
 void BuyablesManager::GetWeeners() {
   if (isTransactionActive) return;
-  GameManager* gm = GameManager::Instance();
-  if (!gm || !gm->IsAdmobInitalized()) {
-    Log::Error("ERORR, Admob Not initalized");
-    return;
-  }
-  ::RewardedAd* rewarded = gm->RewardedAd();
-  if ((!rewarded || !rewarded->isLoaded) && !ReleaseManager::Debug) {
-    Log::Error("ERORR, no rewarded add loadet. Try again");
-    return;
-  }
+  ::RewardedAd* rewarded = RewardedAdGuard::Ready(RewardedAdGuard::LoadCheck::NotInDebug);
   if (!rewarded) return;
   if (Button* b = UIManagerBuyables::Instance().BTNGetWeener()) b->SetInteractable(false);
   advertLost_ = false;
