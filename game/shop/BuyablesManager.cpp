@@ -1,12 +1,11 @@
 #include "game/shop/BuyablesManager.h"
 
 #include <cmath>
-#include <exception>
-#include <functional>
 #include <limits>
 
 #include "engine/input/Input.h"
 #include "engine/base/Log.h"
+#include "engine/runtime/Guarded.h"
 #include "engine/runtime/WhileAlive.h"
 #include "game/ads/RewardedAd.h"
 #include "game/ads/AdvertOnScreen.h"
@@ -30,15 +29,6 @@ std::string PriceText(int price) { return std::to_string(price) + "w"; }
 void ShowOwned(const BuyableShopItem& bsi) {
   if (GameObject* placeHolder = bsi.PlaceHolder.get()) placeHolder->SetActive(false);
   if (GameObject* model = bsi.Buyable.get()) model->SetActive(true);
-}
-
-// A failing store write ends the click that met it, not the game.
-void Guarded(const char* what, const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const std::exception& e) {
-    Log::Error(std::string(what) + " stopped: " + e.what());
-  }
 }
 }  // namespace
 
@@ -179,6 +169,7 @@ void BuyablesManager::OnPurchaseClicked(const BuyableShopItem& bsi, int price) {
     return;
   }
   RemoveWeener(price);
+  // A failing store write ends the click that met it, not the game.
   Guarded("The purchase", [&] { BuyBuyable(ToString(bsi.BuyableId)); });
   if (Button* b = bsi.button.get()) {
     b->RemoveAllListeners();
