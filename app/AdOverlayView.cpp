@@ -5,12 +5,14 @@
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/GameObject.h"
+#include "engine/runtime/Transform.h"
 #include "engine/runtime/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/scenes/UiKit.h"
 #include "services/ads/SandboxAds.h"
 
 using namespace engine;
@@ -23,19 +25,10 @@ const Color kBannerColor{0.93f, 0.93f, 0.88f, 1.0f};
 const Color kDarkText{0.10f, 0.10f, 0.14f, 1.0f};
 const Color kTag{0.98f, 0.80f, 0.25f, 1.0f};
 
-GameObject* Child(GameObject* parent, const std::string& name) {
-  GameObject* go = GameObject::Create(name);
-  go->SetHidden(true);
-  go->transform().SetParent(&parent->transform());
-  RectTransform::Of(*go);
-  return go;
-}
-
-Text* AddText(GameObject* parent, const std::string& name, float fontSize, const Color& color) {
-  Text* text = Child(parent, name)->AddComponent<Text>();
-  text->fontSize = fontSize;
-  text->color = color;
-  return text;
+// The overlay's objects are made by code for the engine's own use, the whole tree.
+void HideTree(GameObject& go) {
+  go.SetHidden(true);
+  for (Transform* child : go.transform().children()) HideTree(child->gameObject());
 }
 
 // Only on a change: every set of a label is traced.
@@ -82,53 +75,41 @@ AdOverlayView* AdOverlayView::Create(std::shared_ptr<services::SandboxAds> sandb
 }
 
 void AdOverlayView::Build() {
+  using namespace UiKit;
   GameObject* root = &gameObject();
 
   // The full-screen advert. Its backdrop catches the pointer, so nothing under it is clicked.
-  screen_ = Child(root, "AdScreen");
-  RectTransform::Of(*screen_).Stretch();
-  Image* backdrop = screen_->AddComponent<Image>();
-  backdrop->color = kBackdrop;
-  backdrop->raycastTarget = true;
+  screen_ = Stretched(root, "AdScreen");
+  Face(screen_, "", kBackdrop)->raycastTarget = true;
 
-  GameObject* card = Child(screen_, "AdCard");
-  RectTransform::Of(*card).Place(Vector2(0.5f), Vector2(900.0f, 900.0f));
-  Image* cardImage = card->AddComponent<Image>();
-  cardImage->sprite = "ui/panel";
-  cardImage->color = kCard;
+  GameObject* card = Element(screen_, "AdCard", Vector2(0.5f), Vector2(900.0f, 900.0f));
+  Face(card, "ui/panel", kCard);
+  title_ = Label(card, "AdTitle", Vector2(0.5f, 1.0f), Vector2(820.0f, 140.0f), Vector2(0.0f, -110.0f), "", 84.0f, kTag,
+                 TextAlign::Center, true);
+  text_ = Label(card, "AdText", Vector2(0.5f), Vector2(780.0f, 320.0f), Vector2(0.0f, 20.0f), "", 48.0f);
+  countdown_ = Label(card, "AdCountdown", Vector2(0.5f, 0.0f), Vector2(820.0f, 120.0f), Vector2(0.0f, 130.0f), "", 64.0f,
+                     Color::White(), TextAlign::Center, true);
 
-  title_ = AddText(card, "AdTitle", 84.0f, kTag);
-  title_->bold = true;
-  RectTransform::Of(title_->gameObject()).Place(Vector2(0.5f, 1.0f), Vector2(820.0f, 140.0f), Vector2(0.0f, -110.0f));
-  text_ = AddText(card, "AdText", 48.0f, Color::White());
-  RectTransform::Of(text_->gameObject()).Place(Vector2(0.5f), Vector2(780.0f, 320.0f), Vector2(0.0f, 20.0f));
-  countdown_ = AddText(card, "AdCountdown", 64.0f, Color::White());
-  countdown_->bold = true;
-  RectTransform::Of(countdown_->gameObject()).Place(Vector2(0.5f, 0.0f), Vector2(820.0f, 120.0f), Vector2(0.0f, 130.0f));
-
-  // Above the backdrop, so the close button is the topmost element at its place.
-  closeButton_ = Child(screen_, kCloseButton);
-  Image* closeImage = closeButton_->AddComponent<Image>();
-  closeImage->sprite = "ui/button";
-  closeImage->color = kClose;
-  Button* close = closeButton_->AddComponent<Button>();
+  // The two buttons are placed where the overlay puts them, once they show. The close button
+  // stands above the backdrop, so it is the topmost element at its place.
+  const Vector2 unplaced(100.0f);
+  Button* close = AddButton(screen_, kCloseButton, Vector2(0.5f), unplaced, Vector2(0.0f), "",
+                            {"ui/button", kClose, kDarkText, true}, 30.0f);
   close->AddListener([this] {
     if (auto* overlay = Overlay()) overlay->Click(closeRect_.x + closeRect_.width / 2.0, closeRect_.y + closeRect_.height / 2.0);
   });
-  closeLabel_ = AddText(closeButton_, "Text", 30.0f, kDarkText);
-  closeLabel_->bold = true;
-  RectTransform::Of(closeLabel_->gameObject()).Stretch();
+  closeButton_ = &close->gameObject();
+  closeLabel_ = LabelOf(*close);
 
   // The banner strip: a button only while it shows, so a hidden one takes no clicks.
-  banner_ = Child(root, kBanner);
-  Image* bannerImage = banner_->AddComponent<Image>();
-  bannerImage->color = kBannerColor;
-  Button* bannerButton = banner_->AddComponent<Button>();
+  Button* bannerButton =
+      AddButton(root, kBanner, Vector2(0.5f), unplaced, Vector2(0.0f), "", {"", kBannerColor, kDarkText, false}, 40.0f);
   bannerButton->AddListener([this] {
     if (auto* overlay = Overlay()) overlay->Click(bannerRect_.x + bannerRect_.width / 2.0, bannerRect_.y + bannerRect_.height / 2.0);
   });
-  bannerLabel_ = AddText(banner_, "Text", 40.0f, kDarkText);
-  RectTransform::Of(bannerLabel_->gameObject()).Stretch();
+  banner_ = &bannerButton->gameObject();
+  bannerLabel_ = LabelOf(*bannerButton);
+  HideTree(*root);
 }
 
 services::AdOverlay* AdOverlayView::Overlay() const {

@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "engine/render/MeshBuilder.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
 #include "game/assets/FaceCamera.h"
 #include "game/assets/GlowTexture.h"
+#include "game/assets/ParticleLook.h"
 #include "game/assets/Paint.h"
 #include "game/assets/Tumble.h"
 #include "game/assets/VisualPart.h"
@@ -77,22 +77,11 @@ void MeteorVisuals::Add(GameObject& meteor) {
                                      Vector3(0.85f));
   glow.AddComponent<FaceCamera>();
 
-  GameObject& trail = VisualPart::Pivot(meteor, "MeteorTrail");
-  auto* ps = trail.AddComponent<ParticleSystem>();
-  ps->main.duration = 1.0f;
-  ps->main.loop = true;
-  ps->main.startLifetimeMin = 0.2f;
-  ps->main.startLifetimeMax = 0.4f;
-  ps->main.startSpeedMin = 0.2f;
-  ps->main.startSpeedMax = 0.9f;
-  ps->main.startSizeMin = 0.7f;
-  ps->main.startSizeMax = 1.2f;
-  ps->main.startColorA = {1.0f, 0.45f, 0.1f, 0.55f};
-  ps->main.startColorB = {1.0f, 0.8f, 0.3f, 0.45f};
-  ps->main.maxParticles = 70;
-  ps->rateOverTime = 160.0f;
-  ps->shapeRadius = 0.6f;
-  ps->sizeAtEnd = 0.15f;
-  ps->alphaAtEnd = 0.0f;
-  ps->seed = static_cast<uint32_t>(shape + 11);
+  // Embers streaming off the hot rock.
+  const ParticleLook trail{.duration = 1.0f, .loop = true, .lifetime = {0.2f, 0.4f}, .speed = {0.2f, 0.9f},
+                           .size = {0.7f, 1.2f}, .colorA = {1.0f, 0.45f, 0.1f, 0.55f}, .colorB = {1.0f, 0.8f, 0.3f, 0.45f},
+                           .gravity = 0.0f, .maxParticles = 70, .bursts = {}, .rateOverTime = 160.0f, .shapeRadius = 0.6f,
+                           .drag = 0.0f, .sizeAtEnd = 0.15f, .alphaAtEnd = 0.0f, .additive = true,
+                           .seed = static_cast<uint32_t>(shape + 11)};
+  trail.AddTo(VisualPart::Pivot(meteor, "MeteorTrail"));
 }

@@ -6,8 +6,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/MeshBuilder.h"
-#include "engine/render/ParticleSystem.h"
 #include "game/assets/Paint.h"
+#include "game/assets/ParticleLook.h"
 #include "game/assets/Tumble.h"
 #include "game/assets/VisualPart.h"
 
@@ -57,22 +57,11 @@ void WeenerVisuals::Add(GameObject& weener) {
   spin->axis = Vector3(0.15f * (n % 3) - 0.15f, 0.25f, 1.0f);
   spin->degreesPerSecond = (n % 2 ? 1.0f : -1.0f) * (120.0f + 20.0f * (n % 4));
 
-  GameObject& glint = VisualPart::Pivot(weener, "WeenerGlint");
-  auto* ps = glint.AddComponent<ParticleSystem>();
-  ps->main.duration = 1.0f;
-  ps->main.loop = true;
-  ps->main.startLifetimeMin = 0.3f;
-  ps->main.startLifetimeMax = 0.6f;
-  ps->main.startSpeedMin = 0.1f;
-  ps->main.startSpeedMax = 0.5f;
-  ps->main.startSizeMin = 0.2f;
-  ps->main.startSizeMax = 0.4f;
-  ps->main.startColorA = {1.0f, 1.0f, 0.85f, 0.9f};
-  ps->main.startColorB = {1.0f, 0.85f, 0.4f, 0.9f};
-  ps->main.maxParticles = 12;
-  ps->rateOverTime = 7.0f;
-  ps->shapeRadius = 0.7f;
-  ps->sizeAtEnd = 0.0f;
-  ps->alphaAtEnd = 0.2f;
-  ps->seed = static_cast<uint32_t>(n + 101);
+  // A few golden glints about it.
+  const ParticleLook glint{.duration = 1.0f, .loop = true, .lifetime = {0.3f, 0.6f}, .speed = {0.1f, 0.5f},
+                           .size = {0.2f, 0.4f}, .colorA = {1.0f, 1.0f, 0.85f, 0.9f}, .colorB = {1.0f, 0.85f, 0.4f, 0.9f},
+                           .gravity = 0.0f, .maxParticles = 12, .bursts = {}, .rateOverTime = 7.0f, .shapeRadius = 0.7f,
+                           .drag = 0.0f, .sizeAtEnd = 0.0f, .alphaAtEnd = 0.2f, .additive = true,
+                           .seed = static_cast<uint32_t>(n + 101)};
+  glint.AddTo(VisualPart::Pivot(weener, "WeenerGlint"));
 }

@@ -3,7 +3,20 @@
 #include "engine/base/Screen.h"
 #include "game/core/RecordJson.h"
 
-using namespace RecordJson;
+namespace {
+// The stored members, in their stored order.
+constexpr auto kFields = [](auto& p, auto&& field) {
+  field("SFXVolume", p.SFXVolume);
+  field("SoundVolume", p.SoundVolume);
+  field("Vsync", p.Vsync);
+  field("Quality", p.Quality);
+  field("Resolution", p.Resolution);
+  field("FullScreen", p.FullScreen);
+  field("Language", p.Language);
+  field("Region", p.Region);
+  field("withAds", p.withAds);
+};
+}  // namespace
 
 GamePreferences GamePreferences::Defaults(int vsync) {
   GamePreferences p;
@@ -19,36 +32,14 @@ GamePreferences GamePreferences::Defaults(int vsync) {
   return p;
 }
 
-std::string ToJson(const GamePreferences& p) {
-  Json j = Json::object();
-  j["SFXVolume"] = Float(p.SFXVolume);
-  j["SoundVolume"] = Float(p.SoundVolume);
-  j["Vsync"] = p.Vsync;
-  j["Quality"] = p.Quality;
-  j["Resolution"] = p.Resolution;
-  j["FullScreen"] = p.FullScreen;
-  j["Language"] = p.Language;
-  j["Region"] = p.Region;
-  j["withAds"] = p.withAds;
-  return Dump(j);
-}
+std::string ToJson(const GamePreferences& p) { return RecordJson::Write(p, kFields); }
 
 std::optional<GamePreferences> GamePreferences::FromJson(std::string_view text) {
   return FromJson(text, Defaults(engine::Screen::vSyncCount()));
 }
 
 std::optional<GamePreferences> GamePreferences::FromJson(std::string_view text, const GamePreferences& missing) {
-  auto j = ParseObject(text);
-  if (!j) return std::nullopt;
   GamePreferences p = missing;
-  Read(*j, "SFXVolume", p.SFXVolume);
-  Read(*j, "SoundVolume", p.SoundVolume);
-  Read(*j, "Vsync", p.Vsync);
-  Read(*j, "Quality", p.Quality);
-  Read(*j, "Resolution", p.Resolution);
-  Read(*j, "FullScreen", p.FullScreen);
-  Read(*j, "Language", p.Language);
-  Read(*j, "Region", p.Region);
-  Read(*j, "withAds", p.withAds);
+  if (!RecordJson::ReadInto(text, p, kFields)) return std::nullopt;
   return p;
 }

@@ -2,7 +2,13 @@
 
 #include "game/core/RecordJson.h"
 
-using namespace RecordJson;
+namespace {
+// The stored members, in their stored order.
+constexpr auto kFields = [](auto& s, auto&& field) {
+  field("ChoosenUfo", s.ChoosenUfo);
+  field("UfoColor", s.UfoColor);
+};
+}  // namespace
 
 GameSettings GameSettings::Defaults() {
   GameSettings s;
@@ -11,18 +17,10 @@ GameSettings GameSettings::Defaults() {
   return s;
 }
 
-std::string ToJson(const GameSettings& settings) {
-  Json j = Json::object();
-  j["ChoosenUfo"] = Enum(settings.ChoosenUfo);
-  j["UfoColor"] = ColorObject(settings.UfoColor);
-  return Dump(j);
-}
+std::string ToJson(const GameSettings& settings) { return RecordJson::Write(settings, kFields); }
 
 std::optional<GameSettings> GameSettings::FromJson(std::string_view text) {
-  auto j = ParseObject(text);
-  if (!j) return std::nullopt;
   GameSettings s = Defaults();
-  Read(*j, "ChoosenUfo", s.ChoosenUfo);
-  Read(*j, "UfoColor", s.UfoColor);
+  if (!RecordJson::ReadInto(text, s, kFields)) return std::nullopt;
   return s;
 }

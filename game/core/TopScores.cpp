@@ -2,22 +2,19 @@
 
 #include "game/core/RecordJson.h"
 
-using namespace RecordJson;
+namespace {
+// The stored members, in their stored order.
+constexpr auto kFields = [](auto& t, auto&& field) {
+  field("Score", t.Score);
+  field("Meteors", t.Meteors);
+  field("Level", t.Level);
+};
+}  // namespace
 
-std::string ToJson(const TopScores& t) {
-  Json j = Json::object();
-  j["Score"] = t.Score;
-  j["Meteors"] = t.Meteors;
-  j["Level"] = t.Level;
-  return Dump(j);
-}
+std::string ToJson(const TopScores& t) { return RecordJson::Write(t, kFields); }
 
 std::optional<TopScores> TopScores::FromJson(std::string_view text) {
-  auto j = ParseObject(text);
-  if (!j) return std::nullopt;
   TopScores t;
-  Read(*j, "Score", t.Score);
-  Read(*j, "Meteors", t.Meteors);
-  Read(*j, "Level", t.Level);
+  if (!RecordJson::ReadInto(text, t, kFields)) return std::nullopt;
   return t;
 }

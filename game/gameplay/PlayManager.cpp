@@ -14,6 +14,7 @@
 #include "game/core/C.h"
 #include "game/core/EncryptedPrefs.h"
 #include "game/manager/GameManager.h"
+#include "game/manager/RewardedAdGuard.h"
 #include "game/core/ReleaseManager.h"
 #include "game/core/SceneLoading.h"
 #include "game/core/WeenersBalance.h"
@@ -418,19 +419,8 @@ void PlayManager::ScoreX2() {
 }
 
 void PlayManager::Scorex2Ad() {
-  if (!AdmobReady()) {
-    Log::Error("ERORR, Admob Not initalized");
-    isScoreX2 = false;
-    return;
-  }
-  ::RewardedAd* ad = GM()->RewardedAd();
-  if ((!ad || !ad->isLoaded) && !ReleaseManager::Debug) {
-    Log::Error("ERORR, no rewarded add loadet. Try again");
-    isScoreX2 = false;
-    return;
-  }
+  ::RewardedAd* ad = RewardedAdGuard::Ready(RewardedAdGuard::LoadCheck::NotInDebug);
   if (!ad) {
-    Log::Error("ERORR, no rewarded add loadet. Try again");
     isScoreX2 = false;
     return;
   }

@@ -6,6 +6,7 @@
 #include "game/ads/RewardedAd.h"
 #include "game/core/C.h"
 #include "game/manager/GameManager.h"
+#include "game/manager/RewardedAdGuard.h"
 #include "game/core/SceneLoading.h"
 #include "game/core/Statistic.h"
 #include "game/menus/UIManagerMainMenu.h"
@@ -64,16 +65,8 @@ Routine MainMenuManager::SetupTopScore() {
 }
 
 void MainMenuManager::RemoveAds() {
-  GameManager* gm = GameManager::Instance();
-  if (!gm || !gm->IsAdmobInitalized()) {
-    Log::Error("ERORR, Admob Not initalized");
-    return;
-  }
-  ::RewardedAd* rewarded = gm->RewardedAd();
-  if (!rewarded || !rewarded->isLoaded) {
-    Log::Error("ERORR, no rewarded add loadet. Try again");
-    return;
-  }
+  ::RewardedAd* rewarded = RewardedAdGuard::Ready(RewardedAdGuard::LoadCheck::Always);
+  if (!rewarded) return;
   HideBanner();
   // The wrapper keeps these after the menu is gone; they die with the menu, so a late report
   // (the failed reload after a close) brings no banner up over another scene.

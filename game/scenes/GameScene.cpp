@@ -2,17 +2,14 @@
 
 #include <string>
 
-#include "engine/runtime/Camera.h"
 #include "engine/path/PathCreator.h"
 #include "engine/physics/Collider.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/ads/BannerSafeArea.h"
 #include "game/core/C.h"
 #include "game/gameplay/FollowUV.h"
 #include "game/assets/StarLayer.h"
@@ -24,8 +21,10 @@
 #include "game/scenes/GameTemplates.h"
 #include "game/scenes/HideUnderPanels.h"
 #include "game/scenes/ScreenPanel.h"
+#include "game/scenes/UiKit.h"
 
 using namespace engine;
+using namespace UiKit;
 
 namespace GameScene {
 namespace {
@@ -37,63 +36,16 @@ const Color kSky{0.70f, 0.84f, 1.0f, 1.0f};
 const Color kGlass{0.04f, 0.05f, 0.16f, 0.62f};
 const Color kPanelFace{0.12f, 0.13f, 0.32f, 0.97f};
 const Color kDim{0.0f, 0.0f, 0.03f, 0.55f};
-const Color kLoadbar{0.30f, 0.85f, 0.40f, 1.0f};
 // The row of labels along the top: its top edge's distance from the screen's, and its height
 // (the letters' own, at the labels' sizes).
 constexpr float kBarTop = 10.0f;
 constexpr float kBarHeight = 54.0f;
 
-GameObject* Child(GameObject* parent, const std::string& name) {
-  GameObject* go = GameObject::Create(name);
-  if (parent) go->transform().SetParent(&parent->transform());
-  return go;
-}
-
-// A screen element anchored at a point of its parent (a fraction of it), with a size and an
-// offset in canvas units.
-GameObject* Element(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 size,
-                    Vector2 position = Vector2(0.0f)) {
-  GameObject* go = Child(parent, name);
-  RectTransform::Of(*go).Place(anchor, size, position);
-  return go;
-}
-
-GameObject* Stretched(GameObject* parent, const std::string& name) {
-  GameObject* go = Child(parent, name);
-  RectTransform::Of(*go).Stretch();
-  return go;
-}
-
-Image* Face(GameObject* go, const std::string& sprite, const Color& color) {
-  Image* image = go->AddComponent<Image>();
-  image->sprite = sprite;
-  image->color = color;
-  return image;
-}
-
-Text* Label(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 size, Vector2 position,
-            const std::string& text, float fontSize, const Color& color = Color::White(),
-            TextAlign align = TextAlign::Center, bool bold = false) {
-  Text* t = Element(parent, name, anchor, size, position)->AddComponent<Text>();
-  t->fontSize = fontSize;
-  t->color = color;
-  t->align = align;
-  t->bold = bold;
-  t->SetText(text);
-  return t;
-}
-
-// A button with its label on its first child, calling one operation of the play manager.
+// A button of the play screen, calling one operation of the play manager.
 Button* ButtonFor(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 size, Vector2 position,
                   const std::string& text, const Color& color, Ref<PlayManager> pm, void (PlayManager::*op)(),
                   float fontSize = 56.0f) {
-  GameObject* go = Element(parent, name, anchor, size, position);
-  Face(go, "ui/button", color);
-  Button* b = go->AddComponent<Button>();
-  Text* label = Stretched(go, "Text")->AddComponent<Text>();
-  label->fontSize = fontSize;
-  label->bold = true;
-  label->SetText(text);
+  Button* b = AddButton(parent, name, anchor, size, position, text, {"ui/button", color, Color::White(), true}, fontSize);
   b->AddListener([pm, op] {
     if (PlayManager* p = pm.get()) (p->*op)();
   });
@@ -132,8 +84,7 @@ PathCreator* Path(const std::string& name, const std::string& tag, const std::ve
 // buttons in the bottom corners, the countdown above the ship's resting place, and the two panels
 // over everything, closed.
 void BuildScreens(UIManagerPlay& ui, Ref<PlayManager> manager) {
-  GameObject* canvas = GameObject::Create("Canvas");
-  canvas->AddComponent<Canvas>();
+  GameObject* canvas = MakeCanvas();
   const Vector2 top(0.5f, 1.0f);
   const Vector2 centre(0.5f, 0.5f);
   const Vector2 bottom(0.5f, 0.0f);
@@ -160,8 +111,7 @@ void BuildScreens(UIManagerPlay& ui, Ref<PlayManager> manager) {
   // The bottom band is never reached by the ship (its lowest reach is 9 units above the edge);
   // the buttons stand above the banner's strip, which the pause menu and the game-over screen
   // bring.
-  GameObject* corners = Child(playScreen, "SafeArea");
-  corners->AddComponent<BannerSafeArea>();
+  GameObject* corners = SafeArea(playScreen);
   ui.btnAdx2 = ButtonFor(corners, "btnAdx2", Vector2(0.0f, 0.0f), Vector2(230.0f, 160.0f), Vector2(40.0f, 40.0f),
                          "Score\nx2", kOrange, manager, &PlayManager::ScoreX2, 50.0f);
   ButtonFor(corners, "btnPause", Vector2(1.0f, 0.0f), Vector2(160.0f, 160.0f), Vector2(-40.0f, 40.0f), "II", kBlue,
@@ -170,13 +120,8 @@ void BuildScreens(UIManagerPlay& ui, Ref<PlayManager> manager) {
   // The big number on a dark disc; the countdown shows and hides the object, disc and all.
   GameObject* count = Element(playScreen, "tmpCountDown", centre, Vector2(380.0f, 380.0f), Vector2(0.0f, 480.0f));
   Face(count, "ui/round", kGlass);
-  Text* countDown = count->AddComponent<Text>();
-  countDown->fontSize = 260.0f;
-  countDown->bold = true;
-  countDown->color = kGold;
-  countDown->SetText("3");
+  ui.tmpCountDown = AddText(count, "3", 260.0f, kGold, TextAlign::Center, true);
   count->SetActive(false);
-  ui.tmpCountDown = countDown;
 
   // ------ Gameover Screen ------
   GameObject* card = nullptr;
@@ -215,21 +160,12 @@ void BuildScreens(UIManagerPlay& ui, Ref<PlayManager> manager) {
 
   // The progress of the load of the main menu, along the bottom edge over everything, so it
   // shows from the pause menu too; empty until a load starts.
-  GameObject* load = Child(canvas, "imgLoad");
-  RectTransform& loadRect = RectTransform::Of(*load);
-  loadRect.SetAnchors(Vector2(0.0f, 0.0f), Vector2(1.0f, 0.0f));
-  loadRect.pivot = Vector2(0.5f, 0.0f);
-  loadRect.sizeDelta = Vector2(0.0f, 24.0f);
-  Image* loadBar = Face(load, "", kLoadbar);
-  loadBar->SetFillAmount(0.0f);
-  ui.imgLoad = loadBar;
+  ui.imgLoad = Loadbar(canvas, "imgLoad");
 }
 }  // namespace
 
 void Build() {
-  GameObject* cam = GameObject::Create("Main Camera");
-  cam->SetTag("MainCamera");
-  cam->AddComponent<Camera>();  // at the origin, looking along +z at the play plane
+  MainCamera();  // looking at the play plane
 
   GameObject* starsBack = StarLayer("StarsBack", 90.0f, 120.0f);
   GameObject* starsFront = StarLayer("StarsFront", 60.0f, 80.0f);

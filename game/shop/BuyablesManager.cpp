@@ -1,20 +1,19 @@
 #include "game/shop/BuyablesManager.h"
 
 #include <cmath>
-#include <exception>
-#include <functional>
 #include <limits>
 
 #include "engine/input/Input.h"
 #include "engine/base/Log.h"
+#include "engine/runtime/Guarded.h"
 #include "engine/runtime/WhileAlive.h"
 #include "game/ads/RewardedAd.h"
 #include "game/ads/AdvertOnScreen.h"
 #include "game/core/C.h"
 #include "game/core/EncryptedPrefs.h"
 #include "game/manager/GameManager.h"
+#include "game/manager/RewardedAdGuard.h"
 #include "game/core/GameRecords.h"
-#include "game/core/ReleaseManager.h"
 #include "game/core/SceneLoading.h"
 #include "game/core/WeenersBalance.h"
 #include "game/shop/UIManagerBuyables.h"
@@ -30,15 +29,6 @@ std::string PriceText(int price) { return std::to_string(price) + "w"; }
 void ShowOwned(const BuyableShopItem& bsi) {
   if (GameObject* placeHolder = bsi.PlaceHolder.get()) placeHolder->SetActive(false);
   if (GameObject* model = bsi.Buyable.get()) model->SetActive(true);
-}
-
-// A failing store write ends the click that met it, not the game.
-void Guarded(const char* what, const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const std::exception& e) {
-    Log::Error(std::string(what) + " stopped: " + e.what());
-  }
 }
 }  // namespace
 
@@ -179,6 +169,7 @@ void BuyablesManager::OnPurchaseClicked(const BuyableShopItem& bsi, int price) {
     return;
   }
   RemoveWeener(price);
+  // A failing store write ends the click that met it, not the game.
   Guarded("The purchase", [&] { BuyBuyable(ToString(bsi.BuyableId)); });
   if (Button* b = bsi.button.get()) {
     b->RemoveAllListeners();
@@ -327,16 +318,7 @@ void BuyablesManager::OnDestroy() {
 
 void BuyablesManager::GetWeeners() {
   if (isTransactionActive) return;
-  GameManager* gm = GameManager::Instance();
-  if (!gm || !gm->IsAdmobInitalized()) {
-    Log::Error("ERORR, Admob Not initalized");
-    return;
-  }
-  ::RewardedAd* rewarded = gm->RewardedAd();
-  if ((!rewarded || !rewarded->isLoaded) && !ReleaseManager::Debug) {
-    Log::Error("ERORR, no rewarded add loadet. Try again");
-    return;
-  }
+  ::RewardedAd* rewarded = RewardedAdGuard::Ready(RewardedAdGuard::LoadCheck::NotInDebug);
   if (!rewarded) return;
   if (Button* b = UIManagerBuyables::Instance().BTNGetWeener()) b->SetInteractable(false);
   advertLost_ = false;

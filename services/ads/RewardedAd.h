@@ -26,6 +26,8 @@ class RewardedAd {
   // True from the loaded report until the advert is shown or a new load starts.
   virtual bool IsLoaded() const = 0;
   virtual void Show() = 0;
+  // The advert goes away for good; it reports nothing more.
+  virtual void Destroy() = 0;
 
   Event& OnAdLoaded() { return onAdLoaded_; }
   FailedToLoadEvent& OnAdFailedToLoad() { return onAdFailedToLoad_; }

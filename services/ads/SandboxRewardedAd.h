@@ -1,36 +1,33 @@
 #pragma once
 // The sandbox's rewarded advert: a test advert of the overlay whose reward comes when its
 // countdown has run out.
-#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "services/ads/RewardedAd.h"
+#include "services/ads/SandboxFullScreenAd.h"
 
 namespace services {
 
-class SandboxAds;
-
-class SandboxRewardedAd final : public RewardedAd, public std::enable_shared_from_this<SandboxRewardedAd> {
+class SandboxRewardedAd final : public RewardedAd, public SandboxFullScreenAd {
  public:
   SandboxRewardedAd(std::weak_ptr<SandboxAds> sandbox, std::string adUnitId);
 
   void LoadAd(const AdRequest& request) override;
-  bool IsLoaded() const override { return loaded_; }
+  bool IsLoaded() const override { return Loaded(); }
   void Show() override;
-
-  const std::string& adUnitId() const { return adUnitId_; }
+  void Destroy() override;
 
   // What a watched advert grants.
   static Reward SandboxReward();
 
  private:
-  void FinishLoad(uint64_t generation, bool filled);
-
-  std::weak_ptr<SandboxAds> sandbox_;
-  std::string adUnitId_;
-  bool loaded_ = false;
-  uint64_t loadGeneration_ = 0;
+  void ReportLoaded() override;
+  void ReportFailedToLoad(const AdFailedToLoadEventArgs& args) override;
+  void ReportFailedToShow(const AdErrorEventArgs& args) override;
+  void ReportOpened() override;
+  void ReportEarned() override;
+  void ReportClosed() override;
 };
 
 }  // namespace services

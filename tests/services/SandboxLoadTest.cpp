@@ -162,6 +162,17 @@ TEST_F(SandboxLoad, DestroyedObjectsReportNothingMore) {
   EXPECT_TRUE(AdEvents().empty());
 }
 
+TEST_F(SandboxLoad, ADestroyedRewardedAdvertReportsNothingMoreEither) {
+  std::vector<std::string> log;
+  auto rewarded = std::static_pointer_cast<RewardedAd>(MakeAndLoad(AdFormat::Rewarded, log, "r"));
+  rewarded->Destroy();
+  rewarded->LoadAd(AdRequest{});
+  RunFor(2.0);
+  EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(rewarded->IsLoaded());
+  EXPECT_TRUE(AdEvents().empty());
+}
+
 TEST_F(SandboxLoad, OutcomesRepeatUnderASeedAndLeaveTheGamesRandomAlone) {
   // The outcomes of 64 rewarded loads under fill=0.5, as a bit string.
   auto outcomes = [this](uint64_t seed) {

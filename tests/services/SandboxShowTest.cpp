@@ -185,6 +185,29 @@ TEST_F(SandboxShow, DestroyingAShowingInterstitialTakesItAwaySilently) {
   EXPECT_EQ(events, (std::vector<std::string>{"loaded", "opened"}));
 }
 
+TEST_F(SandboxShow, DestroyingAShowingRewardedAdvertTakesItAwayBeforeItsReward) {
+  auto ad = LoadedRewarded();
+  ad->Show();
+  Frame();
+  ad->Destroy();
+  EXPECT_FALSE(sandbox->overlay().FullScreenShowing());
+  RunFor(5.0);
+  EXPECT_EQ(events, (std::vector<std::string>{"loaded", "opening"}));
+}
+
+TEST_F(SandboxShow, AnAdvertDestroyedBeforeItsRefusalComesHearsNothingOfIt) {
+  auto rewarded = LoadedRewarded();
+  auto interstitial = LoadedInterstitial();
+  sandbox->Configure("fail_show=1", "test");
+  rewarded->Show();
+  interstitial->Show();
+  rewarded->Destroy();
+  interstitial->Destroy();
+  RunFor(1.0);
+  EXPECT_EQ(events, (std::vector<std::string>{"loaded", "loaded"}));
+  EXPECT_EQ(AdEvents(), (std::vector<std::string>{"rewarded:loaded", "interstitial:loaded"}));
+}
+
 TEST_F(SandboxShow, SettingsChangedDuringAShowApplyToTheNextOne) {
   auto ad = LoadedRewarded();
   ad->Show();

@@ -92,6 +92,19 @@ TEST_F(MainMenuTest, WithoutALoadedAdvertTheOfferIsRefused) {
   EXPECT_EQ(GameManager::AddWatchedToRemoveAds(), 2);
 }
 
+// Unlike the score x2 and the shop's weeners, the debug build does not try an advert it has not got.
+TEST_F(MainMenuTest, TheDebugBuildRefusesTheOfferWithoutALoadedAdvertToo) {
+  sandbox->Configure("fill.rewarded=0", "test");
+  ReleaseManager::Debug = true;
+  Boot();
+  Open("MainMenu");
+  size_t mark = TraceMark();
+  ASSERT_TRUE(Click("btnAdsWatched"));
+  EXPECT_TRUE(Logged(errors, "ERORR, no rewarded add loadet. Try again"));
+  EXPECT_TRUE(Events("ad", mark).empty());
+  ReleaseManager::Debug = false;
+}
+
 TEST_F(MainMenuTest, BeforeTheAdvertisingServiceStartsTheOfferIsRefused) {
   sandbox->Configure("init=never", "test");
   Boot();
