@@ -261,7 +261,8 @@ void GameApp::InstallSubsystems() {
     UiLooks::Install();
     if (!Renderer::Install(e)) {
       // Without shaders the window still shows the backdrop colour.
-      e.AddRenderHook([this] { window_->Clear(0.02f, 0.02f, 0.08f); });
+      e.AddRenderHook(
+          [this] { Renderer::Clear(window_->drawableWidth(), window_->drawableHeight(), {0.02f, 0.02f, 0.08f, 1.0f}); });
     }
     e.AddEndOfFrameHook([this] {
       // A frame that shows what the last one did is not drawn, and the window keeps showing it.

@@ -1,7 +1,6 @@
 #include "engine/platform/DesktopWindow.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -149,12 +148,6 @@ bool DesktopWindow::PollEvents() {
     Screen::SetSize(drawableWidth(), drawableHeight());
   }
   return open;
-}
-
-void DesktopWindow::Clear(float r, float g, float b) {
-  glViewport(0, 0, drawableWidth(), drawableHeight());
-  glClearColor(r, g, b, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 namespace {

@@ -24,8 +24,6 @@ class DesktopWindow {
   void PaceFrame(int maxFps);
   // The display's refresh rate in frames a second (60 where it does not say).
   int refreshRate() const;
-  // Until a renderer draws, the frame is cleared to the backdrop colour.
-  void Clear(float r, float g, float b);
   bool focusLost() const { return focusLost_; }
   // Off: the player's input, focus and window size do not reach the game (a replay plays its
   // own); closing the window still ends the run.

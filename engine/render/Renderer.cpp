@@ -142,6 +142,12 @@ void Renderer::Shutdown() {
   gState.reset();
 }
 
+void Renderer::Clear(int width, int height, const Color& colour) {
+  glViewport(0, 0, width, height);
+  glClearColor(colour.r, colour.g, colour.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 void Renderer::DrawFrame() {
   if (!gState) return;
   State& s = *gState;

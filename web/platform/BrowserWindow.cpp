@@ -3,7 +3,6 @@
 // DesktopWindow interface so the program opens it the same way; the page's animation frame
 // paces the frames and presents them, so Swap and PaceFrame have nothing to do (and --vsync and
 // --max-fps do not apply).
-#include <GLES3/gl3.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -246,12 +245,6 @@ bool DesktopWindow::PollEvents() {
   Input::SetTouches(std::move(touches));
   Screen::SetSize(drawW, drawH);
   return true;  // a page is closed with its tab, never from inside
-}
-
-void DesktopWindow::Clear(float r, float g, float b) {
-  glViewport(0, 0, drawableWidth(), drawableHeight());
-  glClearColor(r, g, b, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void DesktopWindow::Swap() {}
