@@ -10,11 +10,15 @@
 #include "engine/input/Input.h"
 #include "engine/base/Log.h"
 #include "engine/base/Screen.h"
+#include "engine/render/GlContext.h"
 
 namespace engine {
 
 DesktopWindow::~DesktopWindow() {
-  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (context_) {
+    GlContext::SetCurrent(false);
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  }
   if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
   if (window_ || context_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -45,6 +49,7 @@ bool DesktopWindow::Open(const std::string& title, int width, int height, std::s
     return false;
   }
   context_ = ctx;
+  GlContext::SetCurrent(true);
   const int interval = vsync && SDL_GL_SetSwapInterval(1) == 0 ? 1 : 0;
   if (!vsync) SDL_GL_SetSwapInterval(0);
   Screen::SetVSyncCount(interval);

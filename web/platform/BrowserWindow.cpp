@@ -16,6 +16,7 @@
 #include "engine/platform/DesktopWindow.h"
 #include "engine/base/Log.h"
 #include "engine/base/Screen.h"
+#include "engine/render/GlContext.h"
 
 namespace engine {
 namespace {
@@ -38,8 +39,6 @@ std::vector<PendingEvent>& Pending() {
   static std::vector<PendingEvent> events;
   return events;
 }
-
-EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gContext = 0;
 
 void Push(PendingEvent e) { Pending().push_back(e); }
 
@@ -139,8 +138,10 @@ void FitCanvas() {
 
 DesktopWindow::~DesktopWindow() {
   auto ctx = static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(reinterpret_cast<intptr_t>(context_));
-  if (ctx) emscripten_webgl_destroy_context(ctx);
-  if (gContext == ctx) gContext = 0;
+  if (ctx) {
+    GlContext::SetCurrent(false);
+    emscripten_webgl_destroy_context(ctx);
+  }
 }
 
 bool DesktopWindow::Open(const std::string&, int, int, std::string& error, bool) {
@@ -163,7 +164,7 @@ bool DesktopWindow::Open(const std::string&, int, int, std::string& error, bool)
   emscripten_webgl_make_context_current(ctx);
   context_ = reinterpret_cast<void*>(static_cast<intptr_t>(ctx));
   window_ = context_;
-  gContext = ctx;
+  GlContext::SetCurrent(true);
 
   emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
   // Moves and releases outside the canvas still belong to a drag that began on it.
@@ -271,10 +272,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ufocat_page_focus(int focused) {
 }
 
 // What the shared code asks of SDL, answered for the browser.
-extern "C" void* SDL_GL_GetCurrentContext(void) {
-  return reinterpret_cast<void*>(static_cast<intptr_t>(emscripten_webgl_get_current_context()));
-}
-
 extern "C" char* SDL_GetPrefPath(const char*, const char*) {
   // The IndexedDB-backed folder the page mounts before the game starts (web/glue.js).
   return strdup("/ufocat/");
