@@ -1,4 +1,4 @@
-#include "engine/platform/DesktopWindow.h"
+#include "engine/platform/Window.h"
 
 #include <SDL.h>
 
@@ -14,7 +14,7 @@
 
 namespace engine {
 
-DesktopWindow::~DesktopWindow() {
+Window::~Window() {
   if (context_) {
     GlContext::SetCurrent(false);
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
@@ -23,7 +23,7 @@ DesktopWindow::~DesktopWindow() {
   if (window_ || context_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool DesktopWindow::Open(const std::string& title, int width, int height, std::string& error, bool vsync) {
+bool Window::Open(const std::string& title, int width, int height, std::string& error, bool vsync) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("SDL could not start its video: ") + SDL_GetError();
     return false;
@@ -57,19 +57,19 @@ bool DesktopWindow::Open(const std::string& title, int width, int height, std::s
   return true;
 }
 
-int DesktopWindow::drawableWidth() const {
+int Window::drawableWidth() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
   return w;
 }
 
-int DesktopWindow::drawableHeight() const {
+int Window::drawableHeight() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
   return h;
 }
 
-bool DesktopWindow::PollEvents() {
+bool Window::PollEvents() {
   SDL_Window* w = static_cast<SDL_Window*>(window_);
   focusLost_ = false;
   exposed_ = false;
@@ -162,16 +162,16 @@ long long NowNanos() {
 }
 }  // namespace
 
-void DesktopWindow::Swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
+void Window::Swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
 
-int DesktopWindow::refreshRate() const {
+int Window::refreshRate() const {
   SDL_DisplayMode mode;
   int display = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(window_));
   if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
   return 60;
 }
 
-void DesktopWindow::PaceFrame(int maxFps) {
+void Window::PaceFrame(int maxFps) {
   const long long now = NowNanos();
   // How long the frame took by itself, without the wait this call added last time.
   if (paceEnd_ != 0) busyNanos_[frames_++ % 16] = now - paceEnd_;
