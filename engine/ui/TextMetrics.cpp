@@ -1,12 +1,12 @@
-#include "engine/render/TextMetrics.h"
+#include "engine/ui/TextMetrics.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
-#include "engine/runtime/Camera.h"
 #include "engine/base/Screen.h"
 #include "engine/render/TextCache.h"
+#include "engine/runtime/Camera.h"
 #include "engine/runtime/GameObject.h"
 
 namespace engine {
