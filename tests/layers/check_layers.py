@@ -37,7 +37,7 @@ LAYERS = {
     # text pictures; the renderer knows no element.
     'engine/ui': ENGINE_CORE + ['engine/render'],
     # The platform is the top of the engine: its window and its letters serve the parts below
-    # (the renderer's context and text interface), which never name it.
+    # (the renderer's context and text interface), which never include it.
     'engine/platform': ENGINE_PARTS,
     'services/settings': [],
     'services/appservices': ENGINE + ['services/settings'],
