@@ -11,7 +11,7 @@
 #include "app/IconTile.h"
 #include "engine/runtime/Camera.h"
 #include "engine/base/Clock.h"
-#include "engine/platform/DesktopWindow.h"
+#include "engine/platform/Window.h"
 #include "engine/base/Log.h"
 #include "engine/base/Screen.h"
 #include "engine/render/PngWriter.h"
@@ -66,7 +66,7 @@ int AppIcon::Render(int size, const std::string& file) {
   const int factor = Supersampling(size);
   const int big = size * factor;
   VirtualClock clock;
-  DesktopWindow window;
+  Window window;
   std::string error;
   if (!window.Open("ufocat icon", big, big, error)) {
     Log::Error("icon: " + error);

@@ -18,7 +18,7 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/ui/Button.h"
 #include "services/appservices/AppServices.h"
-#include "engine/platform/DesktopWindow.h"
+#include "engine/platform/Window.h"
 #include "engine/platform/PlatformDataDir.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
@@ -131,7 +131,7 @@ bool GameApp::Start(std::string& error) {
                     options_.screenHeight > 0 ? options_.screenHeight : 1920);
     Screen::SetVSyncCount(0);
   } else {
-    window_ = std::make_unique<DesktopWindow>();
+    window_ = std::make_unique<Window>();
     int width = replay ? replay->screenWidth : options_.screenWidth > 0 ? options_.screenWidth : 540;
     int height = replay ? replay->screenHeight : options_.screenHeight > 0 ? options_.screenHeight : 960;
     if (!window_->Open("ufocat", width, height, error, options_.vsync)) return false;
@@ -261,7 +261,8 @@ void GameApp::InstallSubsystems() {
     UiLooks::Install();
     if (!Renderer::Install(e)) {
       // Without shaders the window still shows the backdrop colour.
-      e.AddRenderHook([this] { window_->Clear(0.02f, 0.02f, 0.08f); });
+      e.AddRenderHook(
+          [this] { Renderer::Clear(window_->drawableWidth(), window_->drawableHeight(), {0.02f, 0.02f, 0.08f, 1.0f}); });
     }
     e.AddEndOfFrameHook([this] {
       // A frame that shows what the last one did is not drawn, and the window keeps showing it.

@@ -13,7 +13,7 @@
 #include "engine/runtime/Engine.h"
 
 namespace engine {
-class DesktopWindow;
+class Window;
 }
 namespace services {
 class SandboxAds;
@@ -66,7 +66,7 @@ class GameApp {
   DataFolder dataFolder_;  // first in, last out: the lock outlives the store
   std::unique_ptr<engine::Clock> clock_;
   engine::VirtualClock* virtualClock_ = nullptr;
-  std::unique_ptr<engine::DesktopWindow> window_;
+  std::unique_ptr<engine::Window> window_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<ScriptRunner> script_;
   std::shared_ptr<services::SandboxAds> sandbox_;

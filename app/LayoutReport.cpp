@@ -13,7 +13,6 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/TextMetrics.h"
 #include "engine/render/UiModel.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
@@ -23,6 +22,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMetrics.h"
 #include "engine/ui/UiLayout.h"
 #include "services/ads/AdOverlay.h"
 

@@ -1,10 +1,9 @@
 #include "app/ReplayReader.h"
 
-#include <cryptopp/crc.h>
-
 #include <cmath>
 #include <cstring>
 
+#include "app/Crc32.h"
 #include "app/ReplayButtons.h"
 #include "app/ReplayWriter.h"
 
@@ -140,7 +139,7 @@ bool ReadEnvelope(const std::string& bytes, ReplayHeader& h, std::string_view& b
     error = in.truncated() ? "it is truncated: it ends in its header" : "it is damaged: its header: " + in.error();
     return false;
   }
-  size_t need = in.position() + length + CryptoPP::CRC32::DIGESTSIZE;
+  size_t need = in.position() + length + kCrc32Size;
   if (length > bytes.size() || need > bytes.size()) {
     error = "it is truncated: " + std::to_string(bytes.size()) + " of " + std::to_string(need) + " bytes";
     return false;
@@ -179,9 +178,9 @@ bool ReplayReader::Open(std::string bytes, const ReplayChecks& checks, std::stri
     return false;
   }
   if (checks.checksum) {
-    CryptoPP::CRC32 crc;
-    if (!crc.VerifyDigest(reinterpret_cast<const CryptoPP::byte*>(bytes_.data() + bodyEnd),
-                          reinterpret_cast<const CryptoPP::byte*>(bytes_.data()), bodyEnd)) {
+    uint32_t carried = 0;
+    ByteReader tail(std::string_view(bytes_).substr(bodyEnd));
+    if (!tail.Fixed32(carried) || carried != Crc32(std::string_view(bytes_).substr(0, bodyEnd))) {
       error = "it is damaged: its checksum does not match";
       return false;
     }

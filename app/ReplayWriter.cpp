@@ -1,9 +1,9 @@
 #include "app/ReplayWriter.h"
 
-#include <cryptopp/crc.h>
-
 #include <cmath>
 #include <cstring>
+
+#include "app/Crc32.h"
 
 namespace {
 uint32_t Bits(float f) {
@@ -156,9 +156,6 @@ std::string ReplayWriter::File(const ReplayHeader& header) const {
   file.Text(header.build);
   file.Varint(body.size());
   file.Raw(body.bytes());
-  CryptoPP::CRC32 crc;
-  uint8_t digest[CryptoPP::CRC32::DIGESTSIZE];
-  crc.CalculateDigest(digest, reinterpret_cast<const CryptoPP::byte*>(file.bytes().data()), file.size());
-  file.Raw(std::string_view(reinterpret_cast<const char*>(digest), sizeof digest));
+  file.Fixed32(Crc32(file.bytes()));
   return file.bytes();
 }

@@ -16,7 +16,7 @@
 #include "engine/runtime/Camera.h"
 #include "engine/runtime/Transform.h"
 #include "engine/base/Clock.h"
-#include "engine/platform/DesktopWindow.h"
+#include "engine/platform/Window.h"
 #include "engine/base/Log.h"
 #include "engine/base/Screen.h"
 #include "engine/render/Renderer.h"
@@ -107,7 +107,7 @@ void BuildLevel20Frame() {
 void RenderLevel20Frame(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   Log::SetStderr(false);
-  auto window = std::make_unique<DesktopWindow>();
+  auto window = std::make_unique<Window>();
   std::string error;
   if (!window->Open("bench", 540, 960, error)) {
     state.SkipWithError(("no GL window: " + error).c_str());

@@ -1,7 +1,6 @@
-#include "engine/platform/DesktopWindow.h"
+#include "engine/platform/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,16 +10,20 @@
 #include "engine/input/Input.h"
 #include "engine/base/Log.h"
 #include "engine/base/Screen.h"
+#include "engine/render/GlContext.h"
 
 namespace engine {
 
-DesktopWindow::~DesktopWindow() {
-  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+Window::~Window() {
+  if (context_) {
+    GlContext::SetCurrent(false);
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  }
   if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
   if (window_ || context_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool DesktopWindow::Open(const std::string& title, int width, int height, std::string& error, bool vsync) {
+bool Window::Open(const std::string& title, int width, int height, std::string& error, bool vsync) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("SDL could not start its video: ") + SDL_GetError();
     return false;
@@ -46,6 +49,7 @@ bool DesktopWindow::Open(const std::string& title, int width, int height, std::s
     return false;
   }
   context_ = ctx;
+  GlContext::SetCurrent(true);
   const int interval = vsync && SDL_GL_SetSwapInterval(1) == 0 ? 1 : 0;
   if (!vsync) SDL_GL_SetSwapInterval(0);
   Screen::SetVSyncCount(interval);
@@ -53,19 +57,19 @@ bool DesktopWindow::Open(const std::string& title, int width, int height, std::s
   return true;
 }
 
-int DesktopWindow::drawableWidth() const {
+int Window::drawableWidth() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
   return w;
 }
 
-int DesktopWindow::drawableHeight() const {
+int Window::drawableHeight() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
   return h;
 }
 
-bool DesktopWindow::PollEvents() {
+bool Window::PollEvents() {
   SDL_Window* w = static_cast<SDL_Window*>(window_);
   focusLost_ = false;
   exposed_ = false;
@@ -151,12 +155,6 @@ bool DesktopWindow::PollEvents() {
   return open;
 }
 
-void DesktopWindow::Clear(float r, float g, float b) {
-  glViewport(0, 0, drawableWidth(), drawableHeight());
-  glClearColor(r, g, b, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
 namespace {
 long long NowNanos() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -164,16 +162,16 @@ long long NowNanos() {
 }
 }  // namespace
 
-void DesktopWindow::Swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
+void Window::Swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
 
-int DesktopWindow::refreshRate() const {
+int Window::refreshRate() const {
   SDL_DisplayMode mode;
   int display = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(window_));
   if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
   return 60;
 }
 
-void DesktopWindow::PaceFrame(int maxFps) {
+void Window::PaceFrame(int maxFps) {
   const long long now = NowNanos();
   // How long the frame took by itself, without the wait this call added last time.
   if (paceEnd_ != 0) busyNanos_[frames_++ % 16] = now - paceEnd_;

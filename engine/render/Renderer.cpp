@@ -1,6 +1,5 @@
 #include "engine/render/Renderer.h"
 
-#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Screen.h"
 #include "engine/base/Trace.h"
+#include "engine/render/GlContext.h"
 #include "engine/render/GpuTrash.h"
 #include "engine/render/GpuUploads.h"
 #include "engine/render/ParticlePass.h"
@@ -49,8 +49,6 @@ struct State {
 std::unique_ptr<State> gState;
 ScreenDrawSource gScreenSource;
 FrameTimes gEmptyTimes;
-
-bool ContextIsCurrent() { return SDL_GL_GetCurrentContext() != nullptr; }
 
 // False when the frame would show what the last one shows.
 bool DrawScene(bool always) {
@@ -96,7 +94,7 @@ bool DrawScene(bool always) {
 
 bool Renderer::Install(Engine& engine) {
   if (!gState) {
-    if (!ContextIsCurrent()) {
+    if (!GlContext::current()) {
       Log::Info("No GL context: nothing is drawn");
       return false;
     }
@@ -140,6 +138,12 @@ void Renderer::Shutdown() {
   c.batch.Release();
   GpuTrash::SetLive(false);
   gState.reset();
+}
+
+void Renderer::Clear(int width, int height, const Color& colour) {
+  glViewport(0, 0, width, height);
+  glClearColor(colour.r, colour.g, colour.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void Renderer::DrawFrame() {

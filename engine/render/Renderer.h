@@ -31,6 +31,9 @@ class Renderer {
   static void SetScreenSource(ScreenDrawSource source);
   // Frees the GL objects; call while the context still lives.
   static void Shutdown();
+  // Where the renderer could not be installed over a window's context (its shaders did not
+  // build), the window still shows a colour: the whole drawable of this size cleared to it.
+  static void Clear(int width, int height, const Color& colour);
 
   // One frame into the back buffer (the render step calls it). A frame that would show exactly
   // what the last one showed (screen elements only, none of them changed, no world drawn) is

@@ -6,9 +6,9 @@
 
 #include "engine/runtime/Camera.h"
 #include "engine/base/Screen.h"
-#include "engine/render/TextMetrics.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/TextMetrics.h"
 
 using namespace engine;
 

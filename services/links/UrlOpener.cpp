@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "engine/platform/DesktopWindow.h"
+#include "engine/platform/Window.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 

@@ -33,7 +33,11 @@ LAYERS = {
     'engine/path': ENGINE_CORE,
     'engine/prefs': ['engine/base'],
     'engine/render': ENGINE_CORE,
+    # Screen elements hand the renderer plain draw items and measure their letters with its
+    # text pictures; the renderer knows no element.
     'engine/ui': ENGINE_CORE + ['engine/render'],
+    # The platform is the top of the engine: its window and its letters serve the parts below
+    # (the renderer's context and text interface), which never include it.
     'engine/platform': ENGINE_PARTS,
     'services/settings': [],
     'services/appservices': ENGINE + ['services/settings'],
@@ -55,7 +59,8 @@ LAYERS = {
     'web/shim': [],
 }
 
-# Outside libraries: the include that brings each in, and the folders allowed to call it.
+# Outside libraries: the include that brings each in, and the folders allowed to call it. SDL
+# counts SDL_ttf; the browser's stand-ins for them are in web/shim.
 LIBRARIES = [
     ('SDL', re.compile(r'^SDL[^/]*\.h$|^SDL2/'), ['engine/platform', 'web/platform', 'web/shim']),
     ('OpenGL', re.compile(r'^epoxy/|^GL/|^GLES|^emscripten/html5_webgl'), ['engine/render', 'web/shim']),

@@ -1,9 +1,7 @@
 // The window in the browser build: the page's canvas with a WebGL 2 context, its mouse, touch
-// and key events turned into the engine's input (origin bottom left, y up). It keeps the
-// DesktopWindow interface so the program opens it the same way; the page's animation frame
-// paces the frames and presents them, so Swap and PaceFrame have nothing to do (and --vsync and
-// --max-fps do not apply).
-#include <GLES3/gl3.h>
+// and key events turned into the engine's input (origin bottom left, y up). The program opens it
+// as it opens the desktop's; the page's animation frame paces the frames and presents them, so
+// Swap and PaceFrame have nothing to do (and --vsync and --max-fps do not apply).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -14,9 +12,10 @@
 #include <vector>
 
 #include "engine/input/Input.h"
-#include "engine/platform/DesktopWindow.h"
+#include "engine/platform/Window.h"
 #include "engine/base/Log.h"
 #include "engine/base/Screen.h"
+#include "engine/render/GlContext.h"
 
 namespace engine {
 namespace {
@@ -39,8 +38,6 @@ std::vector<PendingEvent>& Pending() {
   static std::vector<PendingEvent> events;
   return events;
 }
-
-EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gContext = 0;
 
 void Push(PendingEvent e) { Pending().push_back(e); }
 
@@ -138,13 +135,15 @@ void FitCanvas() {
 
 }  // namespace
 
-DesktopWindow::~DesktopWindow() {
+Window::~Window() {
   auto ctx = static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(reinterpret_cast<intptr_t>(context_));
-  if (ctx) emscripten_webgl_destroy_context(ctx);
-  if (gContext == ctx) gContext = 0;
+  if (ctx) {
+    GlContext::SetCurrent(false);
+    emscripten_webgl_destroy_context(ctx);
+  }
 }
 
-bool DesktopWindow::Open(const std::string&, int, int, std::string& error, bool) {
+bool Window::Open(const std::string&, int, int, std::string& error, bool) {
   // The page decides the canvas's size and keeps its own title.
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
@@ -164,7 +163,7 @@ bool DesktopWindow::Open(const std::string&, int, int, std::string& error, bool)
   emscripten_webgl_make_context_current(ctx);
   context_ = reinterpret_cast<void*>(static_cast<intptr_t>(ctx));
   window_ = context_;
-  gContext = ctx;
+  GlContext::SetCurrent(true);
 
   emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
   // Moves and releases outside the canvas still belong to a drag that began on it.
@@ -184,19 +183,19 @@ bool DesktopWindow::Open(const std::string&, int, int, std::string& error, bool)
   return true;
 }
 
-int DesktopWindow::drawableWidth() const {
+int Window::drawableWidth() const {
   int w = 0, h = 0;
   emscripten_get_canvas_element_size(kCanvas, &w, &h);
   return w;
 }
 
-int DesktopWindow::drawableHeight() const {
+int Window::drawableHeight() const {
   int w = 0, h = 0;
   emscripten_get_canvas_element_size(kCanvas, &w, &h);
   return h;
 }
 
-bool DesktopWindow::PollEvents() {
+bool Window::PollEvents() {
   focusLost_ = false;
   FitCanvas();
   int drawW = drawableWidth(), drawH = drawableHeight();
@@ -248,18 +247,12 @@ bool DesktopWindow::PollEvents() {
   return true;  // a page is closed with its tab, never from inside
 }
 
-void DesktopWindow::Clear(float r, float g, float b) {
-  glViewport(0, 0, drawableWidth(), drawableHeight());
-  glClearColor(r, g, b, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
-void DesktopWindow::Swap() {}
+void Window::Swap() {}
 
 // The browser's animation frame keeps to the display: nothing to wait for here.
-void DesktopWindow::PaceFrame(int) {}
+void Window::PaceFrame(int) {}
 
-int DesktopWindow::refreshRate() const { return 60; }
+int Window::refreshRate() const { return 60; }
 
 bool OpenUrlInBrowser(const std::string& url) {
   // With "noopener" the browser hands back no window even when it opened the page.
@@ -275,14 +268,4 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ufocat_page_focus(int focused) {
   engine::PendingEvent ev{};
   ev.kind = focused ? engine::PendingEvent::Focus : engine::PendingEvent::Blur;
   engine::Push(ev);
-}
-
-// What the shared code asks of SDL, answered for the browser.
-extern "C" void* SDL_GL_GetCurrentContext(void) {
-  return reinterpret_cast<void*>(static_cast<intptr_t>(emscripten_webgl_get_current_context()));
-}
-
-extern "C" char* SDL_GetPrefPath(const char*, const char*) {
-  // The IndexedDB-backed folder the page mounts before the game starts (web/glue.js).
-  return strdup("/ufocat/");
 }

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "engine/runtime/Camera.h"
-#include "engine/platform/DesktopWindow.h"
+#include "engine/platform/Window.h"
 #include "engine/base/Screen.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/GameObject.h"
@@ -37,7 +37,7 @@ class GlFixture : public EngineFixture {
     __lsan_disable();
 #endif
     EngineFixture::SetUp();
-    window_ = std::make_unique<engine::DesktopWindow>();
+    window_ = std::make_unique<engine::Window>();
     std::string error;
     if (!window_->Open("render test", windowWidth, windowHeight, error)) {
       window_.reset();
@@ -82,5 +82,5 @@ class GlFixture : public EngineFixture {
 
   int windowWidth = 108;
   int windowHeight = 192;
-  std::unique_ptr<engine::DesktopWindow> window_;
+  std::unique_ptr<engine::Window> window_;
 };

@@ -4,8 +4,11 @@
 #include <stb_image.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/platform/TtfTextRasterizer.h"
 #include "engine/render/FrameTimes.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
@@ -139,7 +142,7 @@ TEST(SpriteLibraryTest, NamedPicturesAndDefaults) {
 }
 
 TEST(TextCacheTest, DejaVuPicturesAreCachedAndDroppedWhenUnused) {
-  EXPECT_NE(TextCache::FindFont("DejaVu Sans").find("DejaVuSans"), std::string::npos);
+  EXPECT_NE(TtfTextRasterizer::FindFont("DejaVu Sans").find("DejaVuSans"), std::string::npos);
   TextCache cache;
   ASSERT_TRUE(cache.ready());
   auto a = cache.Get("Score 120", 32, false, 0, 1);
@@ -163,6 +166,45 @@ TEST(TextCacheTest, DejaVuPicturesAreCachedAndDroppedWhenUnused) {
     cache.EndFrame(2);
   }
   EXPECT_EQ(cache.size(), 1u);  // only the one still drawn
+}
+
+// Letters that draw a fixed coverage, or fail, and count what they were asked.
+class FakeLetters : public TextRasterizer {
+ public:
+  bool ready() const override { return readyNow; }
+  int MeasureWidth(const std::string&, int, bool) override { return 7; }
+  bool Draw(const std::string& text, int, bool, int, int, TextCoverage& out) override {
+    ++draws;
+    if (text == "fails") return false;
+    out = {2, 1, {0, 200}};
+    return true;
+  }
+  bool readyNow = true;
+  int draws = 0;
+};
+
+TEST(TextCacheTest, ThePlatformsCoverageBecomesAWhitePictureAndFailuresAreAskedAgain) {
+  auto letters = std::make_unique<FakeLetters>();
+  FakeLetters& fake = *letters;
+  TextCache cache(std::move(letters));
+  auto a = cache.Get("ab", 20, false, 0, 1);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->width(), 2);
+  EXPECT_EQ(a->height(), 1);
+  EXPECT_EQ(a->pixels(), (std::vector<uint8_t>{255, 255, 255, 0, 255, 255, 255, 200}));
+  EXPECT_FALSE(a->repeat);
+  EXPECT_TRUE(a->smooth);
+  EXPECT_EQ(cache.MeasureWidth("ab", 20, false), 7);
+  // A failed picture is not kept: the next frame asks for it again.
+  EXPECT_EQ(cache.Get("fails", 20, false, 0, 1), nullptr);
+  EXPECT_EQ(cache.Get("fails", 20, false, 0, 1), nullptr);
+  EXPECT_EQ(fake.draws, 3);
+  // Letters that could not be had draw nothing and measure nothing.
+  fake.readyNow = false;
+  EXPECT_FALSE(cache.ready());
+  EXPECT_EQ(cache.Get("cd", 20, false, 0, 1), nullptr);
+  EXPECT_EQ(cache.MeasureWidth("cd", 20, false), 0);
+  EXPECT_EQ(fake.draws, 3);
 }
 
 class RendererHeadlessTest : public EngineFixture {};

@@ -1,17 +1,19 @@
 #pragma once
-// The desktop window: SDL2 with an OpenGL 3.3 core context, vsync, frame pacing, and its events
-// turned into the engine's input (origin bottom left, y up).
+// The game's window: a GL context to draw into, frame pacing, and its events turned into the
+// engine's input (origin bottom left, y up). The build compiles one implementation: the desktop's
+// over SDL2 with an OpenGL 3.3 core context (DesktopWindow.cpp), or the browser's over the page's
+// canvas with WebGL 2 (web/platform/BrowserWindow.cpp).
 #include <functional>
 #include <string>
 
 namespace engine {
 
-class DesktopWindow {
+class Window {
  public:
-  DesktopWindow() = default;
-  ~DesktopWindow();
-  DesktopWindow(const DesktopWindow&) = delete;
-  DesktopWindow& operator=(const DesktopWindow&) = delete;
+  Window() = default;
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
 
   // vsync: the swap waits for the display where the driver can.
   bool Open(const std::string& title, int width, int height, std::string& error, bool vsync = true);
@@ -24,8 +26,6 @@ class DesktopWindow {
   void PaceFrame(int maxFps);
   // The display's refresh rate in frames a second (60 where it does not say).
   int refreshRate() const;
-  // Until a renderer draws, the frame is cleared to the backdrop colour.
-  void Clear(float r, float g, float b);
   bool focusLost() const { return focusLost_; }
   // Off: the player's input, focus and window size do not reach the game (a replay plays its
   // own); closing the window still ends the run.
@@ -37,8 +37,9 @@ class DesktopWindow {
   int drawableHeight() const;
 
  private:
-  void* window_ = nullptr;   // SDL_Window
-  void* context_ = nullptr;  // SDL_GLContext
+  // The desktop's SDL_Window and SDL_GLContext; the browser's WebGL context handle in both.
+  void* window_ = nullptr;
+  void* context_ = nullptr;
   bool focusLost_ = false;
   bool inputToGame_ = true;
   bool exposed_ = false;

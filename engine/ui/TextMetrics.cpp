@@ -1,32 +1,20 @@
-#include "engine/render/TextMetrics.h"
+#include "engine/ui/TextMetrics.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
-// The browser's pictures come from stb_truetype, which keeps no library-wide state.
-#ifndef __EMSCRIPTEN__
-#include <SDL_ttf.h>
-#define UFOCAT_TEXT_METRICS_TTF 1
-#endif
-
-#include "engine/runtime/Camera.h"
 #include "engine/base/Screen.h"
 #include "engine/render/TextCache.h"
+#include "engine/runtime/Camera.h"
 #include "engine/runtime/GameObject.h"
 
 namespace engine {
 namespace {
-// The pictures the sizes are read from; never freed, so that its fonts outlive any other
-// cache that shuts the font library down.
+// The pictures the sizes are read from; never freed, so that it still answers while the
+// program's other static objects end.
 TextCache* Cache() {
-  static TextCache* cache = [] {
-#ifdef UFOCAT_TEXT_METRICS_TTF
-    // A hold of our own on SDL_ttf: the renderer's cache may quit the library it started.
-    TTF_Init();
-#endif
-    return new TextCache();
-  }();
+  static TextCache* cache = new TextCache();
   // Pictures not asked for in a while go, as the renderer's do.
   cache->EndFrame(256);
   return cache;

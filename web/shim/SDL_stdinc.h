@@ -1,3 +1,0 @@
-#pragma once
-#include <cstdlib>
-#define SDL_free free
