@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 std::string Dir() {
-  std::string dir = ::testing::TempDir() + "ufocat_replay_" +
+  // Under the build folder: two builds running one test at once keep apart.
+  std::string dir = std::string(UFOCAT_BINARY_DIR) + "/test-files/replay_" +
                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
   fs::remove_all(dir);
   fs::create_directories(dir);
