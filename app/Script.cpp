@@ -11,7 +11,8 @@
 #include "app/ScriptCommands.h"
 
 namespace {
-std::vector<std::string> Split(const std::string& s) {
+// The words of a line; `ends` gets where each ends in it (past its closing quote).
+std::vector<std::string> Split(const std::string& s, std::vector<size_t>& ends) {
   std::vector<std::string> out;
   size_t i = 0;
   while (i < s.size()) {
@@ -28,6 +29,7 @@ std::vector<std::string> Split(const std::string& s) {
       out.push_back(s.substr(i, end - i));
       i = end;
     }
+    ends.push_back(std::min(i, s.size()));
   }
   return out;
 }
@@ -72,7 +74,8 @@ bool ParseLine(std::string raw, int lineNo, ScriptCommand& cmd, std::string& err
       break;
     }
   }
-  auto words = Split(line);
+  std::vector<size_t> ends;
+  auto words = Split(line, ends);
   cmd = ScriptCommand{};
   if (words.empty()) return true;
   cmd.line = lineNo;
@@ -92,9 +95,8 @@ bool ParseLine(std::string raw, int lineNo, ScriptCommand& cmd, std::string& err
   if (size_t at = text - kind->args.begin(); text != kind->args.end() && cmd.args.size() > at) {
     // A quoted text may be followed by more arguments; an unquoted text runs to the end of
     // the line.
-    const std::string& before = at == 0 ? cmd.name : cmd.args[at - 1];
-    size_t beforeEnd = line.find(before) + before.size();
-    std::string rest = line.substr(beforeEnd);
+    // It starts after the word before it (the name is word 0).
+    std::string rest = line.substr(ends[at]);
     size_t start = rest.find_first_not_of(" \t");
     rest = start == std::string::npos ? "" : rest.substr(start);
     size_t end = rest.find_last_not_of(" \t");
