@@ -105,4 +105,20 @@ TEST_F(TransformTest, HangingAnObjectElsewhereKeepsItsLocalValuesAndOneEntryInEa
   ExpectNear(child.position(), child.localPosition());
 }
 
+TEST_F(TransformTest, AnObjectIsNeverPutUnderItsOwnChild) {
+  Transform& ship = Make("Ship");
+  Transform& dome = Make("Dome", &ship);
+  Transform& cat = Make("Cat", &dome);
+  ship.SetParent(&cat);
+  EXPECT_EQ(ship.parent(), nullptr) << "it stays where it was";
+  ASSERT_EQ(cat.children().size(), 0u);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "Cannot put Ship under Cat, which is under it");
+  ExpectNear(cat.position(), Vector3(0.0f));
+  // Hanging it under an object of another tree is still fine.
+  Transform& other = Make("Other");
+  ship.SetParent(&other);
+  EXPECT_EQ(ship.parent(), &other);
+}
+
 }  // namespace
