@@ -126,3 +126,14 @@ memtest: build
 	$(PROOF) memory --ufocat $(BUILD)/ufocat --games 500 --early 10 --work $(BUILD)/memtest
 
 .PHONY: soak soak-short killtest memtest
+
+# The game's window side by side with the floor program (../shared/bench/glfloor.c, built into
+# the build folder, never copied here), as ratios: scripts/bench/window.py. Minutes, not seconds.
+FLOOR_SRC ?= $(firstword $(wildcard ../shared/bench/glfloor.c ../../shared/bench/glfloor.c))
+BENCH_ROUNDS ?= 3
+bench-window: build
+	cc -O2 -o $(BUILD)/glfloor $(FLOOR_SRC) -lSDL2 -lepoxy
+	xvfb-run -a -s "-screen 0 2048x2048x24" python3 scripts/bench/window.py --game $(BUILD)/bench/ufocat_window_bench \
+	  --floor $(BUILD)/glfloor --rounds $(BENCH_ROUNDS)
+
+.PHONY: bench-window

@@ -23,8 +23,8 @@ bool ParseDouble(const std::string& s, double& out) {
 
 const char* UsageLine() {
   return "usage: ufocat [--headless] [--data-dir DIR] [--seed N] [--screen WxH] [--frame-rate N] "
-         "[--script FILE] [--trace FILE|-] [--ads CONFIG] [--max-seconds S] [--record FILE] "
-         "[--replay FILE|best [--window]] [--render-icon SIZE FILE] [--help]";
+         "[--vsync on|off] [--max-fps N] [--script FILE] [--trace FILE|-] [--ads CONFIG] [--max-seconds S] "
+         "[--record FILE] [--replay FILE|best [--window]] [--render-icon SIZE FILE] [--help]";
 }
 
 const char* HelpText() {
@@ -34,6 +34,8 @@ const char* HelpText() {
          "  --seed N          seed the game's random numbers\n"
          "  --screen WxH      screen size in pixels (desktop 540x960, headless 1080x1920)\n"
          "  --frame-rate N    headless frames per virtual second (60)\n"
+         "  --vsync on|off    the window waits for the display at each frame (on)\n"
+         "  --max-fps N       window frames a second at most (the display's rate; 0: no cap)\n"
          "  --script FILE     drive the game with a script\n"
          "  --trace FILE|-    write the trace as JSON lines (- for stdout)\n"
          "  --ads CONFIG      advert sandbox settings, or @FILE to read them from FILE\n"
@@ -113,6 +115,21 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
         return std::nullopt;
       }
       o.frameRate = static_cast<int>(n);
+    } else if (a == "--vsync") {
+      if (!value(v)) return std::nullopt;
+      if (v != "on" && v != "off") {
+        error = "--vsync needs on or off, not '" + v + "'";
+        return std::nullopt;
+      }
+      o.vsync = v == "on";
+    } else if (a == "--max-fps") {
+      long long n;
+      if (!value(v)) return std::nullopt;
+      if (!ParseInt(v, n) || n < 0 || n > 1000) {
+        error = "--max-fps needs a whole number from 0 (no cap) to 1000, not '" + v + "'";
+        return std::nullopt;
+      }
+      o.maxFps = static_cast<int>(n);
     } else if (a == "--script") {
       if (!value(o.scriptFile)) return std::nullopt;
     } else if (a == "--trace") {

@@ -11,6 +11,8 @@ struct Options {
   int screenWidth = 0;      // 0: the platform's default
   int screenHeight = 0;
   int frameRate = 60;
+  bool vsync = true;        // the window's swap waits for the display
+  int maxFps = -1;          // window frames a second at most; -1 the display's rate, 0 no cap
   std::string scriptFile;
   std::string traceTarget;  // "-" is stdout
   std::string adsConfig;    // settings text or a file of settings

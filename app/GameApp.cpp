@@ -134,7 +134,7 @@ bool GameApp::Start(std::string& error) {
     window_ = std::make_unique<DesktopWindow>();
     int width = replay ? replay->screenWidth : options_.screenWidth > 0 ? options_.screenWidth : 540;
     int height = replay ? replay->screenHeight : options_.screenHeight > 0 ? options_.screenHeight : 960;
-    if (!window_->Open("ufocat", width, height, error)) return false;
+    if (!window_->Open("ufocat", width, height, error, options_.vsync)) return false;
     window_->SetInputToGame(!replay);
   }
   if (replay) {
@@ -264,8 +264,10 @@ void GameApp::InstallSubsystems() {
       e.AddRenderHook([this] { window_->Clear(0.02f, 0.02f, 0.08f); });
     }
     e.AddEndOfFrameHook([this] {
-      window_->Swap();
-      window_->PaceFrame(60);
+      // A frame that shows what the last one did is not drawn, and the window keeps showing it.
+      if (window_->exposed()) Renderer::Invalidate();
+      if (Renderer::frameDrawn()) window_->Swap();
+      window_->PaceFrame(options_.maxFps);
     });
   }
   if (player_) {

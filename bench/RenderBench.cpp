@@ -26,6 +26,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenDrawCollector.h"
 #include "engine/ui/Text.h"
 #include "game/assets/EffectVisuals.h"
 #include "game/assets/MeteorVisuals.h"
@@ -120,6 +121,7 @@ void RenderLevel20Frame(benchmark::State& state) {
       state.SkipWithError("the renderer did not start");
       return;
     }
+    Renderer::SetScreenSource(&ScreenDrawCollector::Collect);
     BuildLevel20Frame();
     // Let the trails and the burst fill up, and everything upload once.
     for (int i = 0; i < 20; ++i) {

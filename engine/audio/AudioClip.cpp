@@ -11,12 +11,34 @@ std::atomic<uint64_t> nextClipId{1};
 }
 
 AudioClip::AudioClip(std::string name, int frequency, std::vector<int16_t> samples)
-    : name_(std::move(name)), frequency_(std::max(1, frequency)), data_(std::move(samples)), id_(nextClipId++) {}
+    : name_(std::move(name)),
+      frequency_(std::max(1, frequency)),
+      data_(std::move(samples)),
+      count_(static_cast<int>(data_.size())),
+      id_(nextClipId++) {}
 
 AudioClip::~AudioClip() { AudioSystem::ReleaseClip(id_); }
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int frequency, std::vector<int16_t> samples) {
   return std::make_shared<AudioClip>(std::move(name), frequency, std::move(samples));
+}
+
+std::shared_ptr<AudioClip> AudioClip::CreateLazy(std::string name, int frequency, int samples,
+                                                 std::function<std::vector<int16_t>()> make) {
+  auto clip = std::make_shared<AudioClip>(std::move(name), frequency, std::vector<int16_t>{});
+  clip->count_ = std::max(0, samples);
+  clip->make_ = std::move(make);
+  return clip;
+}
+
+const std::vector<int16_t>& AudioClip::data() const {
+  if (make_) {
+    auto make = std::move(make_);
+    make_ = nullptr;
+    data_ = make();
+    data_.resize(static_cast<size_t>(count_), 0);
+  }
+  return data_;
 }
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -18,7 +20,7 @@ DesktopWindow::~DesktopWindow() {
   if (window_ || context_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool DesktopWindow::Open(const std::string& title, int width, int height, std::string& error) {
+bool DesktopWindow::Open(const std::string& title, int width, int height, std::string& error, bool vsync) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("SDL could not start its video: ") + SDL_GetError();
     return false;
@@ -28,6 +30,9 @@ bool DesktopWindow::Open(const std::string& title, int width, int height, std::s
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  // Never a second copy of every pixel: the frame is drawn straight into the window's buffer.
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w) {
@@ -41,8 +46,9 @@ bool DesktopWindow::Open(const std::string& title, int width, int height, std::s
     return false;
   }
   context_ = ctx;
-  int vsync = SDL_GL_SetSwapInterval(1) == 0 ? 1 : 0;
-  Screen::SetVSyncCount(vsync);
+  const int interval = vsync && SDL_GL_SetSwapInterval(1) == 0 ? 1 : 0;
+  if (!vsync) SDL_GL_SetSwapInterval(0);
+  Screen::SetVSyncCount(interval);
   Screen::SetSize(drawableWidth(), drawableHeight());
   return true;
 }
@@ -62,6 +68,7 @@ int DesktopWindow::drawableHeight() const {
 bool DesktopWindow::PollEvents() {
   SDL_Window* w = static_cast<SDL_Window*>(window_);
   focusLost_ = false;
+  exposed_ = false;
   int winW = 1, winH = 1;
   SDL_GetWindowSize(w, &winW, &winH);
   int drawW = drawableWidth(), drawH = drawableHeight();
@@ -77,6 +84,10 @@ bool DesktopWindow::PollEvents() {
     switch (e.type) {
       case SDL_QUIT: open = false; break;
       case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+          exposed_ = true;
+        }
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           focusLost_ = true;
           Screen::SetFocused(false);
@@ -146,20 +157,50 @@ void DesktopWindow::Clear(float r, float g, float b) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+namespace {
+long long NowNanos() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+}  // namespace
+
 void DesktopWindow::Swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
 
-void DesktopWindow::PaceFrame(int framesPerSecond) {
-  const Uint64 freq = SDL_GetPerformanceFrequency();
-  const Uint64 frame = freq / static_cast<Uint64>(framesPerSecond > 0 ? framesPerSecond : 60);
-  Uint64 now = SDL_GetPerformanceCounter();
-  if (lastFrame_ != 0 && now - lastFrame_ < frame) {
-    Uint64 waitMs = (frame - (now - lastFrame_)) * 1000 / freq;
-    if (waitMs > 0) SDL_Delay(static_cast<Uint32>(waitMs));
-    while (SDL_GetPerformanceCounter() - lastFrame_ < frame) {
-    }
-    now = SDL_GetPerformanceCounter();
+int DesktopWindow::refreshRate() const {
+  SDL_DisplayMode mode;
+  int display = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(window_));
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return 60;
+}
+
+void DesktopWindow::PaceFrame(int maxFps) {
+  const long long now = NowNanos();
+  // How long the frame took by itself, without the wait this call added last time.
+  if (paceEnd_ != 0) busyNanos_[frames_++ % 16] = now - paceEnd_;
+  const int rate = maxFps < 0 ? refreshRate() : maxFps;
+  if (rate <= 0) {
+    deadline_ = 0;
+    paceEnd_ = NowNanos();
+    return;
   }
-  lastFrame_ = now;
+  const long long interval = 1000000000LL / rate;
+  // Frames that take a whole interval by themselves are paced already: by a swap that waits
+  // for the display (a 120 Hz or 144 Hz one at its own rate), or by their own work. A wait on
+  // top would only fight the display's rhythm.
+  bool paced = false;
+  if (frames_ >= 16) {
+    long long sorted[16];
+    std::copy(std::begin(busyNanos_), std::end(busyNanos_), sorted);
+    std::nth_element(sorted, sorted + 8, sorted + 16);
+    paced = sorted[8] >= interval * 9 / 10;
+  }
+  // The next frame is due one interval after the last one was due; one that fell far behind
+  // starts the count again rather than rushing to catch up.
+  deadline_ = deadline_ == 0 || now - deadline_ > interval ? now : deadline_ + interval;
+  if (!paced && deadline_ > now) {
+    std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(deadline_)));
+  }
+  paceEnd_ = NowNanos();
 }
 
 bool OpenUrlInBrowser(const std::string& url) {

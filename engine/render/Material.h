@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class StarField;
 class Texture;
 
 struct Material {
@@ -19,6 +20,10 @@ struct Material {
   std::shared_ptr<Texture> mainTexture;
   Vector2 mainTextureOffset{0.0f, 0.0f};
   Vector2 mainTextureScale{1.0f, 1.0f};
+  // Drawn in place of the texture, with the same offset and tiling: a sky of soft lights over a
+  // glow. A material with one is a backdrop: drawn behind the world's meshes, blended, without
+  // depth, before anything else of the world.
+  std::shared_ptr<StarField> starField;
 
   // Alpha blending; transparent surfaces draw after the opaque ones, far to near, without
   // writing depth.

@@ -7,6 +7,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Math.h"
 #include "engine/render/FrameTimes.h"
+#include "engine/render/ScreenDrawList.h"
 
 namespace engine {
 
@@ -25,11 +26,19 @@ class Renderer {
   // log line) where no GL context is current or the shaders do not build.
   static bool Install(Engine& engine);
   static bool installed();
+  // Where the screen elements' draw list comes from each frame (the screen elements' system sets
+  // it); without one only the world is drawn.
+  static void SetScreenSource(ScreenDrawSource source);
   // Frees the GL objects; call while the context still lives.
   static void Shutdown();
 
-  // One frame into the back buffer (the render step calls it).
+  // One frame into the back buffer (the render step calls it). A frame that would show exactly
+  // what the last one showed (screen elements only, none of them changed, no world drawn) is
+  // not drawn again: frameDrawn() is then false and the window keeps what it shows.
   static void DrawFrame();
+  static bool frameDrawn();
+  // The next frame is drawn whatever it shows (the window lost what it showed).
+  static void Invalidate();
   // Draws the frame as it stands and writes it as a PNG, before any swap. False (with a log
   // line) headless or when the file cannot be written.
   static bool Screenshot(const std::string& path);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/StarField.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -15,6 +16,8 @@ struct Sprite {
   float borderLeft = 0.0f, borderBottom = 0.0f, borderRight = 0.0f, borderTop = 0.0f;
   // How many canvas units one border pixel covers on screen.
   float borderScale = 1.0f;
+  // Drawn instead of the texture where there is one (a night sky drawn, not sampled).
+  std::shared_ptr<StarField> field;
   bool sliced() const { return borderLeft + borderBottom + borderRight + borderTop > 0.0f; }
 };
 

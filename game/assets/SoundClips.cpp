@@ -341,6 +341,20 @@ SoundClips::Clip SoundClips::SuckWeener() {
   return MakeClip("SuckWeener", b);
 }
 
+namespace {
+SoundClips::Clip Lazily(const char* name, float seconds, SoundClips::Clip (*make)()) {
+  return engine::AudioClip::CreateLazy(name, kRate, At(seconds), [make] { return make()->data(); });
+}
+}  // namespace
+
+SoundClips::All SoundClips::Lazy() {
+  // The lengths are the ones each clip's buffer is made with.
+  return {Lazily("CountDown", 0.16f, CountDown),   Lazily("Explosion", 1.8f, Explosion),
+          Lazily("MainMenuAmbience", 16.0f, MainMenuAmbience), Lazily("GameAmbience", 12.8f, GameAmbience),
+          Lazily("UfoFly", 1.6f, UfoFly),         Lazily("Miau", 0.75f, Miau),
+          Lazily("OhNo", 1.25f, OhNo),            Lazily("SuckWeener", 0.4f, SuckWeener)};
+}
+
 SoundClips::All SoundClips::Synthesize() {
   return {CountDown(), Explosion(), MainMenuAmbience(), GameAmbience(), UfoFly(), Miau(), OhNo(), SuckWeener()};
 }

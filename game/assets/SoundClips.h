@@ -1,5 +1,5 @@
 #pragma once
-// The game's eight sounds, synthesized at start: 22050 Hz mono.
+// The game's eight sounds, synthesized in code: 22050 Hz mono.
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
@@ -29,4 +29,7 @@ class SoundClips {
     Clip countDown, explosion, mainMenuAmbience, gameAmbience, ufoFly, miau, ohNo, suckWeener;
   };
   static All Synthesize();
+  // The same clips, each made the first time it is played: a launch without a sound card, or
+  // one that never hears a sound, never spends the time.
+  static All Lazy();
 };

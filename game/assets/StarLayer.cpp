@@ -7,7 +7,7 @@
 #include "engine/runtime/Transform.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Texture.h"
+#include "engine/render/StarField.h"
 #include "engine/runtime/GameObject.h"
 #include "game/assets/Paint.h"
 #include "game/assets/PanelQuad.h"
@@ -37,93 +37,64 @@ float TileNoise(float x, float y, int period, float z) {
   return ab + (cd - ab) * s(fy);
 }
 
-void AddStar(std::vector<float>& rgb, std::vector<float>& alpha, float cx, float cy, float radius, const Color& c,
-             float brightness, bool flare) {
-  int r = static_cast<int>(std::ceil(radius * (flare ? 4.0f : 2.0f)));
-  for (int dy = -r; dy <= r; ++dy) {
-    for (int dx = -r; dx <= r; ++dx) {
-      float px = std::floor(cx) + dx + 0.5f - cx, py = std::floor(cy) + dy + 0.5f - cy;
-      float d = std::sqrt(px * px + py * py) / radius;
-      float v = std::exp(-d * d * 1.6f) * brightness;
-      if (flare) {
-        float cross = std::exp(-std::fabs(px) * 2.2f) * std::exp(-std::fabs(py) / (radius * 2.5f)) +
-                      std::exp(-std::fabs(py) * 2.2f) * std::exp(-std::fabs(px) / (radius * 2.5f));
-        v += cross * 0.45f * brightness;
-      }
-      if (v < 0.004f) continue;
-      int x = ((static_cast<int>(std::floor(cx)) + dx) % kSize + kSize) % kSize;
-      int y = ((static_cast<int>(std::floor(cy)) + dy) % kSize + kSize) % kSize;
-      size_t i = static_cast<size_t>(y) * kSize + x;
-      rgb[i * 3] += c.r * v;
-      rgb[i * 3 + 1] += c.g * v;
-      rgb[i * 3 + 2] += c.b * v;
-      alpha[i] += v;
-    }
-  }
+// The back layer's soft violet and teal clouds at a picture point (u, v), alpha as their
+// strength.
+Color Cloud(float pu, float pv) {
+  float u = pu * 4.0f, v = pv * 4.0f;
+  float n = 0.6f * TileNoise(u, v, 4, 0.5f) + 0.3f * TileNoise(u * 2, v * 2, 8, 3.5f) +
+            0.1f * TileNoise(u * 4, v * 4, 16, 7.5f);
+  float m = TileNoise(u + 1.7f, v + 2.3f, 4, 9.5f);
+  Color c = Paint::Mix(Paint::Hex(0x6a3cc8), Paint::Hex(0x1f8fa8), 0.5f + 0.5f * m);
+  c.a = std::min(1.0f, std::max(0.0f, n) * 0.42f);
+  return c;
 }
 
-std::shared_ptr<engine::Texture> Make(bool front) {
-  std::vector<float> rgb(static_cast<size_t>(kSize) * kSize * 3, 0.0f);
-  std::vector<float> alpha(static_cast<size_t>(kSize) * kSize, 0.0f);
+std::shared_ptr<StarField> Make(bool front) {
+  auto field = std::make_shared<StarField>();
+  field->width = field->height = kSize;
+  field->repeat = true;
   uint32_t seed = front ? 77u : 12345u;
   const Color tints[4] = {Paint::Hex(0xffffff), Paint::Hex(0xbfd4ff), Paint::Hex(0xfff0c8), Paint::Hex(0xffc8e6)};
+  // One after the other, so every compiler makes the same sky.
+  auto star = [&](float brightness, float radius, float spread, bool flare) {
+    StarField::Star s;
+    s.u = Unit(seed);
+    s.v = Unit(seed);
+    s.radius = radius + spread * Unit(seed);
+    s.color = tints[Next(seed) % 4];
+    s.brightness = brightness;
+    s.flare = flare;
+    field->stars.push_back(s);
+  };
   if (!front) {
-    // Soft violet and teal clouds.
-    for (int y = 0; y < kSize; ++y) {
-      for (int x = 0; x < kSize; ++x) {
-        float u = x / static_cast<float>(kSize) * 4.0f, v = y / static_cast<float>(kSize) * 4.0f;
-        float n = 0.6f * TileNoise(u, v, 4, 0.5f) + 0.3f * TileNoise(u * 2, v * 2, 8, 3.5f) +
-                  0.1f * TileNoise(u * 4, v * 4, 16, 7.5f);
-        float m = TileNoise(u + 1.7f, v + 2.3f, 4, 9.5f);
-        float cloud = std::max(0.0f, n) * 0.42f;
-        Color c = Paint::Mix(Paint::Hex(0x6a3cc8), Paint::Hex(0x1f8fa8), 0.5f + 0.5f * m);
-        size_t i = static_cast<size_t>(y) * kSize + x;
-        rgb[i * 3] += c.r * cloud;
-        rgb[i * 3 + 1] += c.g * cloud;
-        rgb[i * 3 + 2] += c.b * cloud;
-        alpha[i] += cloud;
-      }
-    }
+    // The clouds change slowly: a lattice of 16 points a tile blends them smoothly enough, and
+    // a few large triangles cost a software rasterizer far less than many small ones.
+    field->SetGlow(16, 16, Cloud);
     for (int i = 0; i < 900; ++i) {
-      float b = 0.25f + 0.6f * Unit(seed) * Unit(seed);
-      AddStar(rgb, alpha, Unit(seed) * kSize, Unit(seed) * kSize, 0.6f + 0.5f * Unit(seed), tints[Next(seed) % 4], b,
-              false);
+      float a = Unit(seed), b = Unit(seed);
+      star(0.25f + 0.6f * a * b, 0.6f, 0.5f, false);
     }
   } else {
     for (int i = 0; i < 140; ++i) {
       float b = 0.6f + 0.4f * Unit(seed);
       bool flare = i % 9 == 0;
-      AddStar(rgb, alpha, Unit(seed) * kSize, Unit(seed) * kSize, (flare ? 1.6f : 0.9f) + 0.7f * Unit(seed),
-              tints[Next(seed) % 4], b, flare);
+      star(b, flare ? 1.6f : 0.9f, 0.7f, flare);
     }
   }
-  std::vector<uint8_t> px(static_cast<size_t>(kSize) * kSize * 4);
-  for (size_t i = 0; i < alpha.size(); ++i) {
-    float a = std::min(1.0f, alpha[i]);
-    // Colour without its alpha (the blend multiplies it back in).
-    float k = alpha[i] > 1e-4f ? 1.0f / alpha[i] : 0.0f;
-    px[i * 4] = engine::Texture::ToByte(rgb[i * 3] * k);
-    px[i * 4 + 1] = engine::Texture::ToByte(rgb[i * 3 + 1] * k);
-    px[i * 4 + 2] = engine::Texture::ToByte(rgb[i * 3 + 2] * k);
-    px[i * 4 + 3] = engine::Texture::ToByte(a);
-  }
-  auto t = engine::Texture::FromPixels(kSize, kSize, std::move(px));
-  t->repeat = true;
-  t->mipmaps = true;
-  return t;
+  return field;
 }
 }  // namespace
 
-std::shared_ptr<engine::Texture> StarLayer::Texture(bool front) {
-  static std::shared_ptr<engine::Texture> back = Make(false);
-  static std::shared_ptr<engine::Texture> fore = Make(true);
+std::shared_ptr<StarField> StarLayer::Field(bool front) {
+  static std::shared_ptr<StarField> back = Make(false);
+  static std::shared_ptr<StarField> fore = Make(true);
   return front ? fore : back;
 }
 
 void StarLayer::Add(GameObject& layer, bool front) {
   static std::shared_ptr<Mesh> quad = MeshBuilder::Quad(1.0f, 1.0f);
   Material m;
-  m.mainTexture = Texture(front);
+  m.starField = Field(front);
   m.transparent = true;
   m.unlit = true;
   m.doubleSided = true;
@@ -146,7 +117,7 @@ void StarLayer::Add(GameObject& layer, bool front) {
 
 void StarLayer::AddPanel(GameObject& panel, bool front) {
   Material m;
-  m.mainTexture = Texture(front);
+  m.starField = Field(front);
   m.transparent = true;
   m.unlit = true;
   m.doubleSided = true;

@@ -1,12 +1,13 @@
 #pragma once
 // The two tiling star fields behind the play: a back layer of many faint stars over soft
-// nebulae, and a front layer of fewer, bigger, brighter stars. Both are one textured quad whose
-// texture wraps, so the scrolling of its texture offset never runs out.
+// nebulae, and a front layer of fewer, bigger, brighter stars. Both are one quad whose material
+// shows a tiling star field where a texture would be: it wraps, so the scrolling of the
+// material's texture offset never runs out, and it is drawn as soft lights, not sampled.
 #include <memory>
 
 namespace engine {
 class GameObject;
-class Texture;
+class StarField;
 }  // namespace engine
 
 class StarLayer {
@@ -18,5 +19,5 @@ class StarLayer {
   // The same look on a panel sized by its rectangle (with FitPanelToCamera: a backdrop that
   // covers the view at its distance); the quad follows the rectangle's size.
   static void AddPanel(engine::GameObject& panel, bool front);
-  static std::shared_ptr<engine::Texture> Texture(bool front);
+  static std::shared_ptr<engine::StarField> Field(bool front);
 };

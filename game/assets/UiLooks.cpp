@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/SpriteLibrary.h"
+#include "engine/render/StarField.h"
 #include "engine/render/Texture.h"
 
 using namespace engine;
@@ -74,29 +75,30 @@ void UiLooks::Install() {
   glow->repeat = false;
   SpriteLibrary::Register("ui/glow", {glow, 0, 0, 0, 0, 1.0f});
 
-  // A night sky for full-screen backgrounds: deep violet above, navy below, with a few stars.
+  // A night sky for full-screen backgrounds: deep violet above, navy below, with a few stars,
+  // drawn as a gradient and soft lights rather than a picture the size of the screen.
   uint32_t seed = 99u;
   auto next = [&seed] {
     seed = seed * 1664525u + 1013904223u;
     return static_cast<float>((seed >> 8) & 0xffff) / 65535.0f;
   };
-  std::vector<float> stars;
-  for (int i = 0; i < 90; ++i) stars.insert(stars.end(), {next() * 270.0f, next() * 480.0f, 0.3f + 0.7f * next()});
-  auto sky = Texture::Generate(270, 480, [&](int x, int y) {
-    float t = y / 480.0f;
-    Color top{0.16f, 0.07f, 0.3f, 1.0f}, bottom{0.02f, 0.04f, 0.13f, 1.0f};
-    Color c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t, 1.0f};
-    for (size_t i = 0; i < stars.size(); i += 3) {
-      float dx = x + 0.5f - stars[i], dy = y + 0.5f - stars[i + 1];
-      float v = std::exp(-(dx * dx + dy * dy) * 1.2f) * stars[i + 2];
-      c.r += v;
-      c.g += v;
-      c.b += v;
-    }
-    return c;
-  });
+  auto sky = std::make_shared<StarField>();
+  sky->width = 270;
+  sky->height = 480;
   sky->repeat = false;
-  SpriteLibrary::Register("ui/backdrop", {sky, 0, 0, 0, 0, 1.0f});
+  const Color top{0.16f, 0.07f, 0.3f, 1.0f}, bottom{0.02f, 0.04f, 0.13f, 1.0f};
+  sky->SetGlow(1, 1, [&](float, float v) {
+    return Color{top.r + (bottom.r - top.r) * v, top.g + (bottom.g - top.g) * v, top.b + (bottom.b - top.b) * v, 1.0f};
+  });
+  for (int i = 0; i < 90; ++i) {
+    StarField::Star s;
+    s.u = next();
+    s.v = next();
+    s.brightness = 0.3f + 0.7f * next();
+    s.radius = 1.155f;  // exp(-1.2 d^2) with d in picture pixels
+    sky->stars.push_back(s);
+  }
+  SpriteLibrary::Register("ui/backdrop", {nullptr, 0, 0, 0, 0, 1.0f, sky});
 
   // The shop's stand-in for a ship not yet owned: a saucer's outline with its dome.
   auto ufo = Texture::Generate(256, 256, [](int x, int y) {

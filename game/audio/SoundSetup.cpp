@@ -41,7 +41,7 @@ Sound* SoundSetup::AddTo(GameObject& gameManagerObject) {
   AudioSource* sfx = AddSharedSource(gameManagerObject, "CommonSfx", "Sfx");
   AudioSource* ambience = AddSharedSource(gameManagerObject, "CommonAmbience", "Ambience");
 
-  SoundClips::All clips = SoundClips::Synthesize();
+  SoundClips::All clips = SoundClips::Lazy();
   Sound* sound = gameManagerObject.AddComponent<Sound>();
   sound->masterMixer = MasterMixer();
   sound->commonSfx = sfx;

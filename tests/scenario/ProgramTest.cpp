@@ -62,6 +62,7 @@ TEST(Program, HeadlessRunTracesTheFirstScenesAndState) {
 TEST(Program, BadArgumentsExitWithTwo) {
   for (const char* args : {"--bogus", "--seed", "--seed x", "--screen 12", "--frame-rate 0", "--max-seconds -1",
                            "--record", "--window", "--replay best --seed 3", "--replay best --script s.txt",
+                           "--vsync maybe", "--vsync", "--max-fps -1", "--max-fps 60x",
                            "--render-icon", "--render-icon 48", "--render-icon 15 x.png", "--render-icon 1025 x.png",
                            "--render-icon big x.png", "--render-icon 48 ''"}) {
     EXPECT_EQ(RunProgram(std::string("--headless ") + args).code, 2) << args;

@@ -1,7 +1,8 @@
 // The window in the browser build: the page's canvas with a WebGL 2 context, its mouse, touch
 // and key events turned into the engine's input (origin bottom left, y up). It keeps the
 // DesktopWindow interface so the program opens it the same way; the page's animation frame
-// paces the frames and presents them, so Swap and PaceFrame have nothing to do.
+// paces the frames and presents them, so Swap and PaceFrame have nothing to do (and --vsync and
+// --max-fps do not apply).
 #include <GLES3/gl3.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -143,7 +144,7 @@ DesktopWindow::~DesktopWindow() {
   if (gContext == ctx) gContext = 0;
 }
 
-bool DesktopWindow::Open(const std::string&, int, int, std::string& error) {
+bool DesktopWindow::Open(const std::string&, int, int, std::string& error, bool) {
   // The page decides the canvas's size and keeps its own title.
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
@@ -255,7 +256,10 @@ void DesktopWindow::Clear(float r, float g, float b) {
 
 void DesktopWindow::Swap() {}
 
-void DesktopWindow::PaceFrame(int) { ++lastFrame_; }  // counts frames; the browser paces them
+// The browser's animation frame keeps to the display: nothing to wait for here.
+void DesktopWindow::PaceFrame(int) {}
+
+int DesktopWindow::refreshRate() const { return 60; }
 
 bool OpenUrlInBrowser(const std::string& url) {
   // With "noopener" the browser hands back no window even when it opened the page.

@@ -25,6 +25,7 @@
 #include "engine/base/Screen.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/GameObject.h"
+#include "engine/ui/ScreenDrawCollector.h"
 #include "tests/engine/EngineFixture.h"
 
 class GlFixture : public EngineFixture {
@@ -44,6 +45,7 @@ class GlFixture : public EngineFixture {
     }
     engine::Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
     ASSERT_TRUE(engine::Renderer::Install(eng()));
+    engine::Renderer::SetScreenSource(&engine::ScreenDrawCollector::Collect);
   }
   void TearDown() override {
     if (window_) engine::Renderer::Shutdown();

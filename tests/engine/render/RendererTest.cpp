@@ -236,3 +236,133 @@ TEST_F(RendererTest, AModelInAScreenElementIsDrawnInItsRectOverThePanelBelow) {
   Picture q = Shot("uimodel_off");
   EXPECT_TRUE(Near(q.At(q.width / 2, q.height / 2), 0, 0, 255));
 }
+
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/StarField.h"
+
+namespace {
+// One red light at picture point (0.25, 0.5) over a half-clear green glow.
+std::shared_ptr<StarField> OneStarField(bool repeat) {
+  auto f = std::make_shared<StarField>();
+  f->width = f->height = 64;
+  f->repeat = repeat;
+  f->SetGlow(2, 2, [](float, float) { return Color{0.0f, 1.0f, 0.0f, 0.5f}; });
+  StarField::Star s;
+  s.u = 0.25f;
+  s.v = 0.5f;
+  s.radius = 3.0f;
+  s.color = {1.0f, 0.0f, 0.0f, 1.0f};
+  f->stars.push_back(s);
+  return f;
+}
+// Red above green at the pixel: the light, not the glow.
+bool Lit(const uint8_t* px) { return px[0] > 150 && px[0] > px[1]; }
+}  // namespace
+
+TEST_F(RendererTest, AStarFieldShowsWhereItsPictureWouldWithTheMaterialsOffsetAndTiling) {
+  AddCamera();
+  Material m;
+  m.unlit = true;
+  m.transparent = true;
+  m.starField = OneStarField(true);
+  MeshRenderer* mr = AddBackdropQuad(m).GetComponent<MeshRenderer>();
+  const int w = Screen::width(), y = Screen::height() / 2;
+  Frame();
+  Picture a = Shot("field");
+  EXPECT_TRUE(Lit(a.At(w / 4, y)));
+  EXPECT_FALSE(Lit(a.At(w * 3 / 4, y)));
+  // The glow, half clear over the black background, drawn first: without blending, same colour.
+  EXPECT_TRUE(Near(a.At(w * 3 / 4, y), 0, 128, 0, 8));
+  // An eighth of a picture across, directly and through the wrap, moves the light left by as
+  // much, as a texture's offset does.
+  for (float offset : {0.125f, 1.125f, -0.875f}) {
+    mr->material.mainTextureOffset = Vector2(offset, 0.0f);
+    Picture b = Shot("field_offset");
+    EXPECT_TRUE(Lit(b.At(w / 8, y))) << offset;
+    EXPECT_FALSE(Lit(b.At(w / 4, y))) << offset;
+    EXPECT_FALSE(Lit(b.At(w * 3 / 8, y))) << offset;
+  }
+  // Twice across: a light in each half.
+  mr->material.mainTextureOffset = Vector2(0.0f);
+  mr->material.mainTextureScale = Vector2(2.0f, 1.0f);
+  Picture c = Shot("field_tiling");
+  EXPECT_TRUE(Lit(c.At(w / 8, y)));
+  EXPECT_TRUE(Lit(c.At(w * 5 / 8, y)));
+  EXPECT_FALSE(Lit(c.At(w * 3 / 8, y)));
+  // Drawn over something else, the glow blends the same way.
+  Material first = m;
+  first.starField = std::make_shared<StarField>();
+  first.starField->SetGlow(1, 1, [](float, float) { return Color{0.0f, 0.0f, 0.0f, 1.0f}; });
+  AddBackdropQuad(first, 30.0f).GetComponent<MeshRenderer>()->sortingOrder = -1;
+  Picture d = Shot("field_second");
+  EXPECT_TRUE(Near(d.At(w * 3 / 8, y), 0, 128, 0, 8));
+}
+
+TEST_F(RendererTest, ASkySpriteFillsItsElementFromTheTopAndEndsAtItsEdges) {
+  AddCamera();
+  auto sky = OneStarField(false);
+  // Blue at the top row of the picture, red at the bottom, opaque.
+  sky->SetGlow(1, 1, [](float, float v) { return Color{v, 0.0f, 1.0f - v, 1.0f}; });
+  sky->stars[0].u = 0.5f;
+  sky->stars[0].v = 0.25f;
+  sky->stars[0].color = Color::White();
+  SpriteLibrary::Register("test/sky", {nullptr, 0, 0, 0, 0, 1.0f, sky});
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* panel = GameObject::Create("sky");
+  panel->transform().SetParent(&canvas->transform());
+  RectTransform::Of(*panel).SetAnchors({0.0f, 0.0f}, {1.0f, 0.5f});
+  RectTransform::Of(*panel).sizeDelta = Vector2(0.0f);
+  panel->AddComponent<Image>()->sprite = "test/sky";
+  Frame();
+  Picture p = Shot("sky");
+  const int w = p.width, h = p.height;
+  const uint8_t* top = p.At(3, h / 2 - 2);
+  const uint8_t* bottom = p.At(3, 1);
+  EXPECT_GT(top[2], 200);
+  EXPECT_LT(top[0], 40);
+  EXPECT_GT(bottom[0], 200);
+  EXPECT_LT(bottom[2], 40);
+  // The light a quarter down from the element's top; above the element, the cleared frame.
+  const uint8_t* light = p.At(w / 2, h * 3 / 8);
+  EXPECT_GT(light[1], 150);
+  EXPECT_TRUE(Near(p.At(3, h - 3), 0, 0, 0));
+  SpriteLibrary::Clear();
+}
+
+TEST_F(RendererTest, AScreenThatStandsStillIsNotDrawnAgainUntilSomethingChanges) {
+  AddCamera();
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* panel = GameObject::Create("panel");
+  panel->transform().SetParent(&canvas->transform());
+  RectTransform::Of(*panel).Stretch();
+  Image* image = panel->AddComponent<Image>();
+  image->color = {0.0f, 0.0f, 1.0f, 1.0f};
+  Frame();
+  EXPECT_TRUE(Renderer::frameDrawn());
+  Frame();
+  EXPECT_FALSE(Renderer::frameDrawn());
+  const size_t drawn = Renderer::drawTimes().total();
+  Frame(3);
+  EXPECT_EQ(Renderer::drawTimes().total(), drawn);
+  // A changed colour, a window that lost its picture, a screenshot taken: drawn again.
+  image->color = {1.0f, 0.0f, 0.0f, 1.0f};
+  Frame();
+  EXPECT_TRUE(Renderer::frameDrawn());
+  Frame();
+  EXPECT_FALSE(Renderer::frameDrawn());
+  Renderer::Invalidate();
+  Frame();
+  EXPECT_TRUE(Renderer::frameDrawn());
+  Picture p = Shot("still");
+  EXPECT_TRUE(Near(p.At(3, 3), 255, 0, 0));
+  Frame();
+  EXPECT_TRUE(Renderer::frameDrawn());
+  // Anything in the world is drawn every frame: it may move on its own.
+  Material m;
+  m.unlit = true;
+  AddMesh(MeshBuilder::Quad(1.0f, 1.0f), m, {0.0f, 0.0f, 10.0f});
+  Frame(2);
+  EXPECT_TRUE(Renderer::frameDrawn());
+}

@@ -112,3 +112,23 @@ TEST(SoundClips, EachSoundHasItsOwnShape) {
   EXPECT_GT(whoosh.at(0.85, 1.1), 3.0 * whoosh.at(0.0, 0.3));
   EXPECT_GT(whoosh.at(0.85, 1.1), 2.0 * whoosh.at(1.45, 1.6));
 }
+
+TEST(SoundClips, LazyClipsKnowTheirLengthAtOnceAndAreMadeOnlyWhenAskedFor) {
+  auto lazy = SoundClips::Lazy();
+  auto made = SoundClips::Synthesize();
+  const std::pair<SoundClips::Clip, SoundClips::Clip> pairs[] = {
+      {lazy.countDown, made.countDown}, {lazy.explosion, made.explosion}, {lazy.mainMenuAmbience, made.mainMenuAmbience},
+      {lazy.gameAmbience, made.gameAmbience}, {lazy.ufoFly, made.ufoFly}, {lazy.miau, made.miau},
+      {lazy.ohNo, made.ohNo}, {lazy.suckWeener, made.suckWeener}};
+  for (const auto& [l, m] : pairs) {
+    SCOPED_TRACE(m->name());
+    EXPECT_FALSE(l->made());
+    EXPECT_EQ(l->name(), m->name());
+    EXPECT_EQ(l->samples(), m->samples());
+    EXPECT_FLOAT_EQ(l->length(), m->length());
+  }
+  // Asked for, a lazy clip holds exactly what the synthesis makes, once.
+  EXPECT_EQ(lazy.miau->data(), made.miau->data());
+  EXPECT_TRUE(lazy.miau->made());
+  EXPECT_FALSE(lazy.ohNo->made());
+}

@@ -96,6 +96,9 @@ class SoundRecordingTest : public EngineFixture {
 TEST_F(SoundRecordingTest, FileHoldsPlayedSoundPitchShiftAndSilences) {
   GameObject* manager = GameObject::Create("GameManager");
   Sound* sound = SoundSetup::AddTo(*manager);
+  // Clips are made the first time they play; made before the device starts recording, that
+  // time does not shift the schedule.
+  for (const Playable& p : sound->Playables()) p.AudioClip->data();
   AudioSystem::Init(false);
   ASSERT_TRUE(AudioSystem::UsesOpenAL()) << "the wave writer did not open";
 

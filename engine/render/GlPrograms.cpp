@@ -1,0 +1,364 @@
+#include "engine/render/GlPrograms.h"
+
+namespace engine {
+namespace {
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uMVP;
+uniform mat4 uModel;
+uniform mat3 uNormalMat;
+uniform vec4 uUVST;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+  vWorld = (uModel * vec4(aPos, 1.0)).xyz;
+  vNormal = uNormalMat * aNormal;
+  vUV = aUV * uUVST.xy + uUVST.zw;
+  vColor = aColor;
+  gl_Position = uMVP * vec4(aPos, 1.0);
+}
+)";
+
+const char* kLitFragment = R"(
+in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vUV;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform vec3 uEmissive;
+uniform sampler2D uTex;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCamPos;
+uniform vec2 uShine;
+uniform vec4 uRim;
+uniform float uRimPower;
+out vec4 fragColor;
+void main() {
+  vec4 base = uColor * vColor;
+#ifdef TEXTURED
+  base *= texture(uTex, vUV);
+#endif
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 v = normalize(uCamPos - vWorld);
+  float nl = max(dot(n, uLightDir), 0.0);
+  vec3 h = normalize(uLightDir + v);
+  float shine = nl > 0.0 ? pow(max(dot(n, h), 0.0), uShine.y) * uShine.x : 0.0;
+  float rim = pow(1.0 - max(dot(n, v), 0.0), uRimPower) * uRim.a;
+  vec3 c = base.rgb * (uAmbient + uLightColor * nl) + uLightColor * shine + uRim.rgb * rim + uEmissive;
+  fragColor = vec4(c, clamp(base.a + rim * 0.6 + shine, 0.0, 1.0));
+}
+)";
+
+const char* kUnlitVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uMVP;
+uniform vec4 uUVST;
+uniform vec4 uColor;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+  vUV = aUV * uUVST.xy + uUVST.zw;
+  vColor = uColor * aColor;
+  gl_Position = uMVP * vec4(aPos, 1.0);
+}
+)";
+
+const char* kUnlitFragment = R"(
+in vec2 vUV;
+in vec4 vColor;
+uniform vec3 uEmissive;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+  vec4 base = vColor;
+#ifdef TEXTURED
+  base *= texture(uTex, vUV);
+#endif
+  fragColor = vec4(base.rgb + uEmissive, base.a);
+}
+)";
+
+const char* kQuadVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMatrix;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+  vUV = aUV;
+  vColor = aColor;
+  gl_Position = uMatrix * vec4(aPos, 1.0);
+}
+)";
+
+const char* kQuadFragment = R"(
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+#if defined(TEXTURED)
+  fragColor = vColor * texture(uTex, vUV);
+#elif defined(SOFT)
+  // A round dot that fades smoothly to nothing at the quad's edge.
+  vec2 d = vUV * 2.0 - 1.0;
+  float a = clamp(1.0 - length(d), 0.0, 1.0);
+  fragColor = vec4(vColor.rgb, vColor.a * a * a * (3.0 - 2.0 * a));
+#else
+  fragColor = vColor;
+#endif
+}
+)";
+
+// The field's quad: uCorner is where picture point (0, 0) of the quad lies, uEdgeU and uEdgeV
+// run to (1, 0) and (0, 1). A picture point t shows at quad point uv = (t - offset) / scale.
+const char* kFieldGlowVertex = R"(
+layout(location = 0) in vec2 aLattice;
+uniform mat4 uMatrix;
+uniform vec3 uCorner;
+uniform vec3 uEdgeU;
+uniform vec3 uEdgeV;
+uniform vec2 uOffset;
+uniform vec2 uScale;
+uniform vec2 uLattice;
+uniform vec2 uBase;
+uniform float uRepeat;
+uniform vec4 uColor;
+uniform vec4 uUnder;
+uniform sampler2D uGlow;
+out vec4 vColor;
+void main() {
+  vec2 k = uBase + aLattice;
+  vec2 uv = clamp((k / uLattice - uOffset) / uScale, 0.0, 1.0);
+  ivec2 n = ivec2(uLattice + 0.5);
+  ivec2 i = ivec2(k);
+  if (uRepeat > 0.5) {
+    i = ivec2(mod(vec2(i), vec2(n)));
+  } else {
+    i = clamp(i, ivec2(0), n);
+  }
+  vColor = uColor * texelFetch(uGlow, i, 0);
+  // Over a known colour (the first thing drawn on the cleared frame) the blend is done here
+  // and the lattice is drawn without blending.
+  if (uUnder.a > 0.5) vColor = vec4(mix(uUnder.rgb, vColor.rgb, vColor.a), 1.0);
+  gl_Position = uMatrix * vec4(uCorner + uEdgeU * uv.x + uEdgeV * uv.y, 1.0);
+}
+)";
+
+const char* kFieldGlowFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+// Each instance is one copy of the picture (a tile), each star a quad of four corners. uPixels
+// is how many screen pixels one picture pixel covers; uLo and uHi bound the picture points on
+// screen, so lights of a tile copy that shows only in part cost nothing where they do not show.
+const char* kFieldStarVertex = R"(
+layout(location = 0) in vec2 aAt;
+layout(location = 1) in vec2 aCornerRadius;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aReach;
+uniform mat4 uMatrix;
+uniform vec3 uCorner;
+uniform vec3 uEdgeU;
+uniform vec3 uEdgeV;
+uniform vec2 uOffset;
+uniform vec2 uScale;
+uniform vec2 uPicture;
+uniform vec2 uTileBase;
+uniform float uColumns;
+uniform vec4 uColor;
+uniform float uPixels;
+uniform vec4 uRange;
+out vec2 vLocal;
+out vec4 vColor;
+out float vRadius;
+void main() {
+  float id = float(gl_InstanceID);
+  float row = floor(id / uColumns);
+  vec2 at = uTileBase + vec2(id - row * uColumns, row) + aAt;
+  vec2 mid = (at - uOffset) / uScale;
+  float radius = aCornerRadius.y;
+  float reach = aReach.x;
+  vec2 margin = vec2(reach * radius) / uPicture;
+  // Off the quad (a picture ends at its quad's edge) or off the screen: not drawn.
+  if (mid.x < 0.0 || mid.x > 1.0 || mid.y < 0.0 || mid.y > 1.0 || any(lessThan(at + margin, uRange.xy)) ||
+      any(greaterThan(at - margin, uRange.zw))) {
+    gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+    return;
+  }
+  // Lights smaller than a pixel are drawn a pixel wide and as much dimmer, so they do not
+  // flicker as they move between pixels.
+  float grow = max(1.0, 0.9 / max(1e-4, radius * uPixels));
+  vColor = uColor * aColor;
+  vColor.a /= grow * grow;
+  vRadius = radius * grow;
+  vec2 corner = vec2(mod(aCornerRadius.x, 2.0), floor(aCornerRadius.x / 2.0)) * 2.0 - 1.0;
+  vLocal = corner * reach;
+  vec2 q = (at + corner * reach * vRadius / uPicture - uOffset) / uScale;
+  gl_Position = uMatrix * vec4(uCorner + uEdgeU * q.x + uEdgeV * q.y, 1.0);
+}
+)";
+
+// vLocal is the distance from the light's middle in radii; a flare adds its thin cross.
+const char* kFieldStarFragment = R"(
+in vec2 vLocal;
+in vec4 vColor;
+in float vRadius;
+out vec4 fragColor;
+void main() {
+  float v = exp(-dot(vLocal, vLocal) * 1.6);
+#ifdef FLARE
+  vec2 p = abs(vLocal) * vRadius;
+  v += (exp(-p.x * 2.2 - p.y / (vRadius * 2.5)) + exp(-p.y * 2.2 - p.x / (vRadius * 2.5))) * 0.45;
+#endif
+  fragColor = vec4(vColor.rgb, min(1.0, vColor.a * v));
+}
+)";
+
+// The object when its build went well; otherwise 0, with the driver's words in `error`.
+template <class Status, class InfoLog, class Delete>
+GLuint Checked(GLuint object, GLenum what, Status status, InfoLog infoLog, Delete remove, std::string& error) {
+  GLint ok = 0;
+  status(object, what, &ok);
+  if (ok) return object;
+  char log[2048] = {0};
+  infoLog(object, sizeof log, nullptr, log);
+  error = log;
+  remove(object);
+  return 0;
+}
+
+GLuint CompileStage(GLenum kind, const char* body, const char* defines, bool es, std::string& error) {
+  std::string source = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+  source += defines;
+  source += body;
+  GLuint shader = glCreateShader(kind);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  return Checked(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader, error);
+}
+
+GLuint Link(const char* vs, const char* fs, const char* defines, bool es, std::string& error) {
+  GLuint v = CompileStage(GL_VERTEX_SHADER, vs, defines, es, error);
+  if (!v) return 0;
+  GLuint f = CompileStage(GL_FRAGMENT_SHADER, fs, defines, es, error);
+  if (!f) {
+    glDeleteShader(v);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  return Checked(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram, error);
+}
+
+bool BuildLit(LitProgram& p, const char* defines, bool es, std::string& error) {
+  p.id = Link(kMeshVertex, kLitFragment, defines, es, error);
+  if (!p.id) return false;
+  auto u = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+  p.mvp = u("uMVP");
+  p.model = u("uModel");
+  p.normalMat = u("uNormalMat");
+  p.uvst = u("uUVST");
+  p.color = u("uColor");
+  p.emissive = u("uEmissive");
+  p.tex = u("uTex");
+  p.lightDir = u("uLightDir");
+  p.lightColor = u("uLightColor");
+  p.ambient = u("uAmbient");
+  p.camPos = u("uCamPos");
+  p.shine = u("uShine");
+  p.rim = u("uRim");
+  p.rimPower = u("uRimPower");
+  return true;
+}
+
+bool BuildUnlit(UnlitProgram& p, const char* defines, bool es, std::string& error) {
+  p.id = Link(kUnlitVertex, kUnlitFragment, defines, es, error);
+  if (!p.id) return false;
+  p.mvp = glGetUniformLocation(p.id, "uMVP");
+  p.uvst = glGetUniformLocation(p.id, "uUVST");
+  p.color = glGetUniformLocation(p.id, "uColor");
+  p.emissive = glGetUniformLocation(p.id, "uEmissive");
+  p.tex = glGetUniformLocation(p.id, "uTex");
+  return true;
+}
+
+bool BuildQuads(QuadProgram& p, const char* defines, bool es, std::string& error) {
+  p.id = Link(kQuadVertex, kQuadFragment, defines, es, error);
+  if (!p.id) return false;
+  p.matrix = glGetUniformLocation(p.id, "uMatrix");
+  p.tex = glGetUniformLocation(p.id, "uTex");
+  return true;
+}
+
+FieldPlacementUniforms PlacementOf(GLuint id) {
+  auto u = [&](const char* name) { return glGetUniformLocation(id, name); };
+  return {u("uMatrix"), u("uCorner"), u("uEdgeU"), u("uEdgeV"), u("uOffset"), u("uScale"), u("uColor")};
+}
+
+bool BuildFieldGlow(FieldGlowProgram& p, bool es, std::string& error) {
+  p.id = Link(kFieldGlowVertex, kFieldGlowFragment, "", es, error);
+  if (!p.id) return false;
+  p.place = PlacementOf(p.id);
+  p.lattice = glGetUniformLocation(p.id, "uLattice");
+  p.base = glGetUniformLocation(p.id, "uBase");
+  p.repeat = glGetUniformLocation(p.id, "uRepeat");
+  p.glow = glGetUniformLocation(p.id, "uGlow");
+  p.under = glGetUniformLocation(p.id, "uUnder");
+  return true;
+}
+
+bool BuildFieldStars(FieldStarProgram& p, const char* defines, bool es, std::string& error) {
+  p.id = Link(kFieldStarVertex, kFieldStarFragment, defines, es, error);
+  if (!p.id) return false;
+  p.place = PlacementOf(p.id);
+  p.picture = glGetUniformLocation(p.id, "uPicture");
+  p.tileBase = glGetUniformLocation(p.id, "uTileBase");
+  p.columns = glGetUniformLocation(p.id, "uColumns");
+  p.pixels = glGetUniformLocation(p.id, "uPixels");
+  p.range = glGetUniformLocation(p.id, "uRange");
+  return true;
+}
+
+}  // namespace
+
+bool GlPrograms::Build(bool es, std::string& error) {
+  const char* textured = "#define TEXTURED 1\n";
+  bool ok = BuildLit(lit, "", es, error) && BuildLit(litTextured, textured, es, error) &&
+            BuildUnlit(unlit, "", es, error) && BuildUnlit(unlitTextured, textured, es, error) &&
+            BuildQuads(texturedQuads, textured, es, error) && BuildQuads(flatQuads, "", es, error) &&
+            BuildQuads(softQuads, "#define SOFT 1\n", es, error) && BuildFieldGlow(fieldGlow, es, error) &&
+            BuildFieldStars(fieldStars, "", es, error) &&
+            BuildFieldStars(fieldFlares, "#define FLARE 1\n", es, error);
+  if (!ok) Release();
+  return ok;
+}
+
+void GlPrograms::Release() {
+  for (GLuint id : {lit.id, litTextured.id, unlit.id, unlitTextured.id, texturedQuads.id, flatQuads.id, softQuads.id,
+                    fieldGlow.id, fieldStars.id, fieldFlares.id}) {
+    if (id) glDeleteProgram(id);
+  }
+  *this = GlPrograms{};
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+// The renderer's shader programs and where their uniforms are. Each program does one job and
+// nothing more: on a software rasterizer every instruction of a fragment shader is paid for
+// every pixel, so unlit surfaces, flat screen quads, soft dots and star fields each have their
+// own short one instead of branches in a general one.
+#include <string>
+
+#include <epoxy/gl.h>
+
+namespace engine {
+
+struct LitProgram {
+  GLuint id = 0;
+  GLint mvp, model, normalMat, uvst, color, emissive, tex, lightDir, lightColor, ambient, camPos, shine, rim, rimPower;
+};
+
+// colour x vertex colour (x texture) + emissive.
+struct UnlitProgram {
+  GLuint id = 0;
+  GLint mvp, uvst, color, emissive, tex;
+};
+
+// Screen quads and particles: vertex colour x texture, a flat vertex colour, or a soft dot
+// worked out from the quad's own coordinates.
+struct QuadProgram {
+  GLuint id = 0;
+  GLint matrix, tex;
+};
+
+// A star field's glow lattice and its lights (see StarField), both placed on a quad the same way.
+struct FieldPlacementUniforms {
+  GLint matrix, corner, edgeU, edgeV, offset, scale, color;
+};
+struct FieldGlowProgram {
+  GLuint id = 0;
+  FieldPlacementUniforms place;
+  GLint lattice, base, repeat, glow, under;
+};
+struct FieldStarProgram {
+  GLuint id = 0;
+  FieldPlacementUniforms place;
+  GLint picture, tileBase, columns, pixels, range;
+};
+
+struct GlPrograms {
+  LitProgram lit;
+  LitProgram litTextured;
+  UnlitProgram unlit;
+  UnlitProgram unlitTextured;
+  QuadProgram texturedQuads;
+  QuadProgram flatQuads;
+  QuadProgram softQuads;
+  FieldGlowProgram fieldGlow;
+  FieldStarProgram fieldStars;
+  FieldStarProgram fieldFlares;
+
+  // False with the compiler's words in `error` when one does not build.
+  bool Build(bool es, std::string& error);
+  void Release();
+};
+
+}  // namespace engine

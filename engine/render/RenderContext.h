@@ -1,0 +1,38 @@
+#pragma once
+// What the renderer's passes share while a context lives: the programs, the quad batch, the
+// pictures they all use, the text pictures and the frame's counts. Internal to engine/render.
+#include <memory>
+
+#include "engine/math/Color.h"
+
+#include "engine/render/GlPrograms.h"
+#include "engine/render/ScreenDrawList.h"
+#include "engine/render/SpriteBatch.h"
+
+namespace engine {
+
+class TextCache;
+class Texture;
+
+struct RenderCounts {
+  int meshes = 0;
+  int culled = 0;
+  int particles = 0;
+  int uiQuads = 0;
+  int drawCalls = 0;
+};
+
+struct RenderContext {
+  bool es = false;
+  GlPrograms programs;
+  SpriteBatch batch;
+  std::unique_ptr<TextCache> text;
+  RenderCounts counts;
+  ScreenDrawList screen;
+  int width = 1, height = 1;
+  // The frame's clear colour, and whether anything was drawn over it yet.
+  Color clearColour;
+  bool nothingDrawn = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,193 @@
+#include "engine/render/StarFieldPass.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <cstdlib>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "engine/render/GpuUploads.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/StarField.h"
+
+namespace engine::StarFieldPass {
+namespace {
+
+struct Grid {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indices = 0;
+};
+
+// Lattices by their size in cells; a view keeps the same size from frame to frame.
+std::map<std::pair<int, int>, Grid>& Grids() {
+  static std::map<std::pair<int, int>, Grid> grids;
+  return grids;
+}
+
+Grid& GridOf(int columns, int rows) {
+  Grid& g = Grids()[{columns, rows}];
+  if (g.vao) return g;
+  std::vector<float> points;
+  points.reserve(static_cast<size_t>(columns + 1) * (rows + 1) * 2);
+  for (int j = 0; j <= rows; ++j) {
+    for (int i = 0; i <= columns; ++i) {
+      points.push_back(static_cast<float>(i));
+      points.push_back(static_cast<float>(j));
+    }
+  }
+  std::vector<uint32_t> idx;
+  idx.reserve(static_cast<size_t>(columns) * rows * 6);
+  for (int j = 0; j < rows; ++j) {
+    for (int i = 0; i < columns; ++i) {
+      uint32_t a = static_cast<uint32_t>(j * (columns + 1) + i), b = a + 1, c = a + columns + 1, d = c + 1;
+      idx.insert(idx.end(), {a, b, d, a, d, c});
+    }
+  }
+  glGenVertexArrays(1, &g.vao);
+  glGenBuffers(1, &g.vbo);
+  glGenBuffers(1, &g.ibo);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points.size() * sizeof(float)), points.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+               GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  g.indices = static_cast<GLsizei>(idx.size());
+  return g;
+}
+
+// The part of the quad (0 to 1 across and up) that the screen shows: where the rays through
+// the screen's corners meet the quad's plane.
+void VisibleRange(const Placement& p, Vector2& lo, Vector2& hi) {
+  const Vector4 a = p.matrix * Vector4(p.corner, 1.0f);
+  const Vector4 b = p.matrix * Vector4(p.edgeU, 0.0f);
+  const Vector4 c = p.matrix * Vector4(p.edgeV, 0.0f);
+  lo = Vector2(1.0f);
+  hi = Vector2(0.0f);
+  for (int k = 0; k < 4; ++k) {
+    const float sx = k % 2 ? 1.0f : -1.0f, sy = k / 2 ? 1.0f : -1.0f;
+    // (a + b u + c v).x = sx (a + b u + c v).w, and the same for y.
+    const float a1 = b.x - sx * b.w, b1 = c.x - sx * c.w, c1 = -(a.x - sx * a.w);
+    const float a2 = b.y - sy * b.w, b2 = c.y - sy * c.w, c2 = -(a.y - sy * a.w);
+    const float det = a1 * b2 - a2 * b1;
+    if (std::fabs(det) < 1e-12f) {
+      lo = Vector2(0.0f);
+      hi = Vector2(1.0f);
+      return;
+    }
+    const Vector2 uv((c1 * b2 - c2 * b1) / det, (a1 * c2 - a2 * c1) / det);
+    lo = glm::min(lo, uv);
+    hi = glm::max(hi, uv);
+  }
+  lo = glm::clamp(lo, Vector2(0.0f), Vector2(1.0f));
+  hi = glm::clamp(hi, Vector2(0.0f), Vector2(1.0f));
+}
+
+void SetPlacement(const FieldPlacementUniforms& u, const Placement& p) {
+  glUniformMatrix4fv(u.matrix, 1, GL_FALSE, &p.matrix[0][0]);
+  glUniform3f(u.corner, p.corner.x, p.corner.y, p.corner.z);
+  glUniform3f(u.edgeU, p.edgeU.x, p.edgeU.y, p.edgeU.z);
+  glUniform3f(u.edgeV, p.edgeV.x, p.edgeV.y, p.edgeV.z);
+  glUniform2f(u.offset, p.offset.x, p.offset.y);
+  glUniform2f(u.scale, p.scale.x, p.scale.y);
+  glUniform4f(u.color, p.color.r, p.color.g, p.color.b, p.color.a);
+}
+
+}  // namespace
+
+void Draw(RenderContext& context, StarField& field, const Placement& place) {
+  if (std::fabs(place.scale.x) < 1e-6f || std::fabs(place.scale.y) < 1e-6f) return;
+  GpuUploads::Upload(field);
+  Vector2 lo, hi;
+  VisibleRange(place, lo, hi);
+  if (hi.x <= lo.x || hi.y <= lo.y) return;
+  // The picture points on screen.
+  const Vector2 t0 = glm::min(place.offset + lo * place.scale, place.offset + hi * place.scale);
+  const Vector2 t1 = glm::max(place.offset + lo * place.scale, place.offset + hi * place.scale);
+  const GlPrograms& programs = context.programs;
+
+  if (field.hasGlow()) {
+    const FieldGlowProgram& p = programs.fieldGlow;
+    const Vector2 cells(static_cast<float>(field.glowColumns), static_cast<float>(field.glowRows));
+    Vector2 base = glm::floor(t0 * cells);
+    Vector2 top = glm::ceil(t1 * cells);
+    if (!field.repeat) {
+      base = glm::max(base, Vector2(0.0f));
+      top = glm::min(top, cells);
+    }
+    const int columns = std::max(1, static_cast<int>(top.x - base.x)), rows = std::max(1, static_cast<int>(top.y - base.y));
+    Grid& grid = GridOf(columns, rows);
+    glUseProgram(p.id);
+    SetPlacement(p.place, place);
+    glUniform2f(p.lattice, cells.x, cells.y);
+    glUniform2f(p.base, base.x, base.y);
+    glUniform1f(p.repeat, field.repeat ? 1.0f : 0.0f);
+    const Color& under = place.clearColour;
+    glUniform4f(p.under, under.r, under.g, under.b, place.overClearColour ? 1.0f : 0.0f);
+    glUniform1i(p.glow, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, field.glowTexture);
+    glBindVertexArray(grid.vao);
+    if (place.overClearColour) glDisable(GL_BLEND);
+    glDrawElements(GL_TRIANGLES, grid.indices, GL_UNSIGNED_INT, nullptr);
+    if (place.overClearColour) glEnable(GL_BLEND);
+    context.counts.drawCalls++;
+  }
+
+  if (!field.stars.empty()) {
+    // Lights a little past a tile's edge still show in the next one.
+    const float margin = 0.02f;
+    Vector2 first = glm::floor(t0 - margin), last = glm::floor(t1 + margin);
+    if (!field.repeat) first = last = Vector2(0.0f);
+    const int columns = static_cast<int>(last.x - first.x) + 1, rows = static_cast<int>(last.y - first.y) + 1;
+    if (columns <= 0 || rows <= 0 || columns * rows > 4096) return;
+    // Screen pixels a picture pixel covers, in the middle of what shows.
+    const Vector2 mid = (lo + hi) * 0.5f;
+    const Vector3 at = place.corner + place.edgeU * mid.x + place.edgeV * mid.y;
+    const Vector3 step = place.edgeU * (1.0f / (static_cast<float>(field.width) * place.scale.x));
+    const Vector4 a = place.matrix * Vector4(at, 1.0f), b = place.matrix * Vector4(at + step, 1.0f);
+    float pixels = 1.0f;
+    if (a.w > 0.0f && b.w > 0.0f) {
+      const Vector2 d = (Vector2(b) / b.w - Vector2(a) / a.w) * Vector2(context.width * 0.5f, context.height * 0.5f);
+      pixels = glm::length(d);
+    }
+    glBindVertexArray(field.starVao);
+    const unsigned plain = field.plainStars, flares = static_cast<unsigned>(field.stars.size()) - plain;
+    for (int group = 0; group < 2; ++group) {
+      const unsigned count = group == 0 ? plain : flares;
+      if (count == 0) continue;
+      const FieldStarProgram& p = group == 0 ? programs.fieldStars : programs.fieldFlares;
+      glUseProgram(p.id);
+      SetPlacement(p.place, place);
+      glUniform2f(p.picture, static_cast<float>(field.width), static_cast<float>(field.height));
+      glUniform2f(p.tileBase, first.x, first.y);
+      glUniform1f(p.columns, static_cast<float>(columns));
+      glUniform1f(p.pixels, pixels);
+      glUniform4f(p.range, t0.x, t0.y, t1.x, t1.y);
+      const uintptr_t offset = (group == 0 ? 0u : plain) * 6u * sizeof(uint32_t);
+      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT,
+                              reinterpret_cast<const void*>(offset), columns * rows);
+      context.counts.drawCalls++;
+    }
+  }
+  glBindVertexArray(0);
+}
+
+void Release() {
+  for (auto& [size, g] : Grids()) {
+    glDeleteVertexArrays(1, &g.vao);
+    GLuint buffers[2] = {g.vbo, g.ibo};
+    glDeleteBuffers(2, buffers);
+  }
+  Grids().clear();
+}
+
+}  // namespace engine::StarFieldPass
