@@ -2,14 +2,17 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
+
+#include "app/ScriptCommands.h"
 
 namespace {
-std::vector<std::string> Split(const std::string& s) {
+// The words of a line; `ends` gets where each ends in it (past its closing quote).
+std::vector<std::string> Split(const std::string& s, std::vector<size_t>& ends) {
   std::vector<std::string> out;
   size_t i = 0;
   while (i < s.size()) {
@@ -26,6 +29,7 @@ std::vector<std::string> Split(const std::string& s) {
       out.push_back(s.substr(i, end - i));
       i = end;
     }
+    ends.push_back(std::min(i, s.size()));
   }
   return out;
 }
@@ -38,77 +42,77 @@ bool IsNumber(const std::string& s) {
   return end == s.c_str() + s.size() && std::isfinite(v);
 }
 
-struct Arity {
-  size_t min;
-  size_t max;
-};
+// Why an argument of that kind is refused; empty when it is good.
+std::string Refusal(const ScriptCommandKind& command, ScriptArg kind, const std::string& arg) {
+  switch (kind) {
+    case ScriptArg::Number:
+      return IsNumber(arg) ? "" : "expects numbers";
+    case ScriptArg::Timeout:
+      return IsNumber(arg) ? "" : "the timeout must be a number";
+    case ScriptArg::Value:
+      return IsNumber(arg) ? "" : "the value must be a number";
+    case ScriptArg::OnOff:
+      return arg == "on" || arg == "off" ? "" : std::string(command.name) + " takes on or off";
+    case ScriptArg::Word:
+    case ScriptArg::Text:
+      break;
+  }
+  return "";
+}
 
 // One line of a script: false with `error` when it is bad; a line without a command leaves
 // `cmd.name` empty.
 bool ParseLine(std::string raw, int lineNo, ScriptCommand& cmd, std::string& error) {
-  static const std::map<std::string, Arity> kCommands = {
-      {"wait", {1, 1}},       {"wait-scene", {1, 2}}, {"wait-state", {1, 2}}, {"wait-text", {2, 99}},
-      {"click", {1, 1}},      {"press", {2, 2}},      {"move", {2, 2}},       {"release", {0, 0}},
-      {"drag", {5, 5}},       {"slider", {2, 2}},     {"ads", {1, 99}},       {"autoplay", {1, 1}},
-      {"screenshot", {1, 1}}, {"quit", {0, 0}},
-      {"layout", {1, 1}},
+  if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+  std::string line = raw;
+  // A '#' outside quotes starts a comment.
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') quoted = !quoted;
+    if (line[i] == '#' && !quoted) {
+      line = line.substr(0, i);
+      break;
+    }
+  }
+  std::vector<size_t> ends;
+  auto words = Split(line, ends);
+  cmd = ScriptCommand{};
+  if (words.empty()) return true;
+  cmd.line = lineNo;
+  cmd.name = words[0];
+  cmd.args.assign(words.begin() + 1, words.end());
+  auto fail = [&](const std::string& why) {
+    error = "script line " + std::to_string(lineNo) + ": " + why + ": " + raw;
+    return false;
   };
-  {
-    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-    std::string line = raw;
-    // A '#' outside quotes starts a comment.
-    bool quoted = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-      if (line[i] == '"') quoted = !quoted;
-      if (line[i] == '#' && !quoted) {
-        line = line.substr(0, i);
-        break;
-      }
+  const ScriptCommandKind* kind = FindScriptCommand(cmd.name);
+  if (!kind) return fail("unknown command '" + cmd.name + "'");
+  cmd.kind = kind;
+  auto text = std::find(kind->args.begin(), kind->args.end(), ScriptArg::Text);
+  // A text's words are counted once it is read.
+  size_t most = text != kind->args.end() ? kMostScriptArguments : kind->mostArgs();
+  if (cmd.args.size() < kind->required || cmd.args.size() > most) return fail("wrong number of arguments");
+  if (size_t at = text - kind->args.begin(); text != kind->args.end() && cmd.args.size() > at) {
+    // A quoted text may be followed by more arguments; an unquoted text runs to the end of
+    // the line.
+    // It starts after the word before it (the name is word 0).
+    std::string rest = line.substr(ends[at]);
+    size_t start = rest.find_first_not_of(" \t");
+    rest = start == std::string::npos ? "" : rest.substr(start);
+    size_t end = rest.find_last_not_of(" \t");
+    rest = end == std::string::npos ? "" : rest.substr(0, end + 1);
+    if (!rest.empty() && rest.front() == '"') {
+      cmd.rest = cmd.args[at];
+      if (cmd.args.size() > kind->mostArgs()) return fail("wrong number of arguments");
+    } else {
+      cmd.rest = rest;
+      cmd.args.resize(at + 1);
+      cmd.args[at] = rest;
     }
-    auto words = Split(line);
-    cmd = ScriptCommand{};
-    if (words.empty()) return true;
-    cmd.line = lineNo;
-    cmd.name = words[0];
-    cmd.args.assign(words.begin() + 1, words.end());
-    auto it = kCommands.find(cmd.name);
-    auto fail = [&](const std::string& why) {
-      error = "script line " + std::to_string(lineNo) + ": " + why + ": " + raw;
-      return false;
-    };
-    if (it == kCommands.end()) return fail("unknown command '" + cmd.name + "'");
-    if (cmd.args.size() < it->second.min || cmd.args.size() > it->second.max) return fail("wrong number of arguments");
-    if (cmd.name == "wait-text") {
-      // wait-text OBJECT TEXT [TIMEOUT]: a quoted text may be followed by a timeout; an unquoted
-      // text runs to the end of the line.
-      size_t objEnd = line.find(cmd.args[0]) + cmd.args[0].size();
-      std::string rest = line.substr(objEnd);
-      size_t start = rest.find_first_not_of(" \t");
-      rest = start == std::string::npos ? "" : rest.substr(start);
-      size_t end = rest.find_last_not_of(" \t");
-      rest = end == std::string::npos ? "" : rest.substr(0, end + 1);
-      if (!rest.empty() && rest.front() == '"') {
-        cmd.rest = cmd.args[1];
-        if (cmd.args.size() > 3) return fail("wrong number of arguments");
-        if (cmd.args.size() == 3 && !IsNumber(cmd.args[2])) return fail("the timeout must be a number");
-      } else {
-        cmd.rest = rest;
-        cmd.args.resize(2);
-        cmd.args[1] = rest;
-      }
-    }
-    auto numbers = [&](size_t from, size_t to) {
-      for (size_t i = from; i < to && i < cmd.args.size(); ++i)
-        if (!IsNumber(cmd.args[i])) return false;
-      return true;
-    };
-    if ((cmd.name == "wait" || cmd.name == "press" || cmd.name == "move" || cmd.name == "drag") &&
-        !numbers(0, cmd.args.size()))
-      return fail("expects numbers");
-    if ((cmd.name == "wait-scene" || cmd.name == "wait-state") && cmd.args.size() == 2 && !IsNumber(cmd.args[1]))
-      return fail("the timeout must be a number");
-    if (cmd.name == "slider" && !IsNumber(cmd.args[1])) return fail("the value must be a number");
-    if (cmd.name == "autoplay" && cmd.args[0] != "on" && cmd.args[0] != "off") return fail("autoplay takes on or off");
+  }
+  for (size_t i = 0; i < cmd.args.size(); ++i) {
+    std::string why = Refusal(*kind, kind->ArgAt(i), cmd.args[i]);
+    if (!why.empty()) return fail(why);
   }
   return true;
 }

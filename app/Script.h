@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+struct ScriptCommandKind;
+
 struct ScriptCommand {
   int line = 0;
   std::string name;
   std::vector<std::string> args;
   std::string rest;  // everything after the first argument, as written (wait-text's text)
+  const ScriptCommandKind* kind = nullptr;  // its entry in the table of commands
 };
 
 // A checked script. It keeps its text and where each command stands in it, and a command is

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Script.h"
+#include "app/ScriptCommands.h"
 #include "engine/math/Math.h"
 
 struct DriverHooks {
@@ -36,9 +37,32 @@ class ScriptRunner {
   static constexpr double kDefaultTimeout = 60.0;
 
  private:
+  // The table of commands holds the steps below.
+  friend const ScriptCommandKind* FindScriptCommand(std::string_view name);
+
   bool Run(const ScriptCommand& cmd);  // true: done, go to the next command
   void Fail(const ScriptCommand& cmd, const std::string& why);
   double Now() const;
+  // The command's timeout at that argument, or the default when it has none.
+  static double TimeoutAt(const ScriptCommand& cmd, size_t index);
+  bool TimedOut(double limit) const;
+
+  // One step for each command of the table.
+  bool Wait(const ScriptCommand& cmd);
+  bool WaitScene(const ScriptCommand& cmd);
+  bool WaitState(const ScriptCommand& cmd);
+  bool WaitText(const ScriptCommand& cmd);
+  bool Click(const ScriptCommand& cmd);
+  bool Press(const ScriptCommand& cmd);
+  bool Move(const ScriptCommand& cmd);
+  bool Release(const ScriptCommand& cmd);
+  bool Drag(const ScriptCommand& cmd);
+  bool Slider(const ScriptCommand& cmd);
+  bool Ads(const ScriptCommand& cmd);
+  bool Autoplay(const ScriptCommand& cmd);
+  bool Screenshot(const ScriptCommand& cmd);
+  bool Layout(const ScriptCommand& cmd);
+  bool Quit(const ScriptCommand& cmd);
 
   Script script_;
   ScriptCommand current_;  // the command under way, read from its line

@@ -5,8 +5,8 @@
 #include <unordered_map>
 
 #include "engine/physics/BulletBody.h"
+#include "engine/physics/ContactEvents.h"
 #include "engine/base/Log.h"
-#include "engine/runtime/Behaviour.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/World.h"
 
@@ -32,28 +32,6 @@ float MaxAbs(const Vector3& v) { return std::max({std::fabs(v.x), std::fabs(v.y)
 constexpr float kMinExtent = 1e-4f;
 // Hulls keep a thin skin only, so a ship touches where its outline is.
 constexpr float kHullMargin = 0.01f;
-// A pair starts touching at distance 0 and stops beyond this gap, so a resting contact that
-// jitters by a hair does not begin again every other step.
-constexpr float kKeepTouching = 0.01f;
-
-// A pair of colliders touching after a step, keyed by their creation order.
-struct Touch {
-  uint64_t key;
-  Collider* first;   // the older collider
-  Collider* second;
-  Vector3 pointSum;
-  int points;
-  float minDistance;
-};
-
-struct PendingEvent {
-  uint64_t key;
-  Ref<Collider> first;
-  Ref<Collider> second;
-  bool trigger;
-  Vector3 point;
-};
-
 // With continuous detection on, Bullet stretches every moving body's box over its whole step,
 // which pairs most of a field of falling meteors with itself. It is on only while Bullet sweeps
 // the few bodies chosen for it.
@@ -91,19 +69,11 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<Body>> bodies;  // creation order
   std::unordered_map<uint64_t, Body*> byOwner;
   std::vector<Body*> dirty;
-  std::vector<uint64_t> touching;  // sorted keys of the pairs touching after the last step
-  std::vector<Touch> touches;
-  std::vector<uint64_t> nextTouching;
-  std::vector<PendingEvent> events;
+  ContactEvents contacts;
   std::vector<std::pair<btVector3, btVector3>> fixedBoxes;
-  // Triggers a fast body may fly through within one step, with its pose before the step.
-  struct Crossing {
-    Body* body;
-    Part* trigger;
-    btTransform from;
-  };
   std::vector<Part*> fixedTriggers;
-  std::vector<Crossing> crossings;
+  // Triggers a fast body may fly through within one step.
+  std::vector<TriggerCrossing> crossings;
   bool anyDead = false;
 
   Impl() {
@@ -487,50 +457,6 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  // A fast body that went right through a trigger between two steps, touching it at neither
-  // pose, still enters it (a meteor at a high level crossing the passing volume).
-  void AddCrossings() {
-    for (const Crossing& c : crossings) {
-      Body& b = *c.body;
-      if (!b.built || !b.solid || b.solid->colliders.empty()) continue;
-      Collider* mover = b.solid->colliders.front();
-      Collider* gate = c.trigger->colliders.front();
-      Collider* x = mover;
-      Collider* y = gate;
-      if (x->serial() > y->serial()) std::swap(x, y);
-      uint64_t key = (static_cast<uint64_t>(x->serial()) << 32) | y->serial();
-      if (WasTouching(key)) continue;
-      btRigidBody* r = b.rigid();
-      const btTransform& to = r->getWorldTransform();
-      btCollisionObject* gateObject = c.trigger->object.get();
-      btVector3 lo, hi, glo, ghi;
-      r->getCollisionShape()->getAabb(to, lo, hi);
-      gateObject->getCollisionShape()->getAabb(gateObject->getWorldTransform(), glo, ghi);
-      if (TestAabbAgainstAabb2(lo, hi, glo, ghi)) continue;  // still in it: the next step sees it
-      // A compound casts as its bounding ball.
-      const btCollisionShape* shape = r->getCollisionShape();
-      btTransform from = c.from;
-      btTransform end = to;
-      btVector3 center(0.0f, 0.0f, 0.0f);
-      btScalar radius = 0.5f;
-      if (!shape->isConvex()) {
-        shape->getBoundingSphere(center, radius);
-        from.setOrigin(from * center);
-        end.setOrigin(to * center);
-      }
-      btSphereShape ball(radius);
-      const btConvexShape* cast = shape->isConvex() ? static_cast<const btConvexShape*>(shape) : &ball;
-      btCollisionWorld::ClosestConvexResultCallback hit(from.getOrigin(), end.getOrigin());
-      btCollisionWorld::objectQuerySingle(cast, from, end, gateObject, gateObject->getCollisionShape(),
-                                          gateObject->getWorldTransform(), hit, 0.0f);
-      if (!hit.hasHit()) continue;
-      Vector3 point = FromBullet(hit.m_hitPointWorld);
-      events.push_back({key, Ref<Collider>(x), Ref<Collider>(y), true, point});
-    }
-    std::stable_sort(events.begin(), events.end(),
-                     [](const PendingEvent& a, const PendingEvent& b) { return a.key < b.key; });
-  }
-
   // The pushes that wait for this step.
   void Push(Body& b, float dt) {
     Rigidbody& rb = *b.rb;
@@ -561,142 +487,6 @@ struct PhysicsWorld::Impl {
       b.lastRotation = t.rotation();
       for (auto& trig : b.triggers) trig->object->setWorldTransform(tr * trig->offset);
     }
-  }
-
-  static bool Counts(const Part& a, const Part& b) {
-    if (a.body == b.body) return false;
-    if (a.trigger || b.trigger) return a.body->rb || b.body->rb;
-    return a.body->kind == BodyKind::Dynamic || b.body->kind == BodyKind::Dynamic;
-  }
-
-  void AddTouch(Collider* x, Collider* y, const Vector3& pointSum, int points, float distance) {
-    if (x->serial() > y->serial()) std::swap(x, y);
-    uint64_t key = (static_cast<uint64_t>(x->serial()) << 32) | y->serial();
-    touches.push_back({key, x, y, pointSum, points, distance});
-  }
-
-  bool WasTouching(uint64_t key) const { return std::binary_search(touching.begin(), touching.end(), key); }
-
-  void CollectBegins() {
-    touches.clear();
-    int n = dispatcher.getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-      int np = m->getNumContacts();
-      if (np == 0) continue;
-      auto* pa = static_cast<Part*>(m->getBody0()->getUserPointer());
-      auto* pb = static_cast<Part*>(m->getBody1()->getUserPointer());
-      if (!pa || !pb || !Counts(*pa, *pb)) continue;
-      bool single = pa->colliders.size() == 1 && pb->colliders.size() == 1;
-      Vector3 sum(0.0f);
-      int count = 0;
-      float nearest = kKeepTouching;
-      for (int j = 0; j < np; ++j) {
-        const btManifoldPoint& pt = m->getContactPoint(j);
-        float d = pt.getDistance();
-        if (d > kKeepTouching) continue;
-        Vector3 point = FromBullet((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-        if (single) {
-          sum += point;
-          ++count;
-          nearest = std::min(nearest, d);
-        } else {
-          AddTouch(pa->ColliderAt(pt.m_index0), pb->ColliderAt(pt.m_index1), point, 1, d);
-        }
-      }
-      if (single && count > 0) AddTouch(pa->colliders[0], pb->colliders[0], sum, count, nearest);
-    }
-    std::sort(touches.begin(), touches.end(), [](const Touch& a, const Touch& b) { return a.key < b.key; });
-    // One entry per pair, its contact point the mean of its points.
-    size_t out = 0;
-    for (size_t i = 0; i < touches.size(); ++i) {
-      if (out > 0 && touches[out - 1].key == touches[i].key) {
-        touches[out - 1].pointSum += touches[i].pointSum;
-        touches[out - 1].points += touches[i].points;
-        touches[out - 1].minDistance = std::min(touches[out - 1].minDistance, touches[i].minDistance);
-      } else {
-        touches[out++] = touches[i];
-      }
-    }
-    touches.resize(out);
-
-    events.clear();
-    nextTouching.clear();
-    for (const Touch& tch : touches) {
-      bool was = WasTouching(tch.key);
-      if (tch.minDistance > (was ? kKeepTouching : 0.0f)) continue;
-      nextTouching.push_back(tch.key);
-      if (was) continue;
-      bool trigger = tch.first->isTrigger() || tch.second->isTrigger();
-      events.push_back({tch.key, Ref<Collider>(tch.first), Ref<Collider>(tch.second), trigger,
-                        tch.pointSum / static_cast<float>(tch.points)});
-    }
-    touching.swap(nextTouching);
-    if (!crossings.empty()) AddCrossings();
-  }
-
-  static Vector3 VelocityOf(Rigidbody* rb) { return rb ? rb->velocity() : Vector3(0.0f); }
-
-  // The collider's object, then its body's object where that is another one.
-  template <class Send>
-  static void ToSide(Collider& c, Send send) {
-    GameObject& own = c.gameObject();
-    Ref<GameObject> bodyObject;
-    if (Rigidbody* rb = c.attachedRigidbody()) {
-      if (&rb->gameObject() != &own) bodyObject = Ref<GameObject>(&rb->gameObject());
-    }
-    send(own);
-    if (GameObject* other = bodyObject.get()) send(*other);
-  }
-
-  static Collision Describe(Collider& self, Collider& other, const Vector3& point) {
-    Collision col;
-    col.collider = &other;
-    col.rigidbody = other.attachedRigidbody();
-    col.gameObject = col.rigidbody ? &col.rigidbody->gameObject() : &other.gameObject();
-    col.relativeVelocity = VelocityOf(self.attachedRigidbody()) - VelocityOf(col.rigidbody);
-    col.contactPoint = point;
-    return col;
-  }
-
-  void Dispatch() {
-    if (events.empty()) return;
-    std::vector<PendingEvent> batch;
-    batch.swap(events);
-    // Both sides must still be in the world at each delivery: a handler may switch one off.
-    auto live = [](const PendingEvent& e) {
-      Collider* a = e.first.get();
-      Collider* b = e.second.get();
-      return a && b && a->isActiveAndEnabled() && b->isActiveAndEnabled();
-    };
-    for (const PendingEvent& e : batch) {
-      if (!live(e)) continue;
-      if (e.trigger) {
-        // The trigger's side first.
-        bool firstIsTrigger = e.first->isTrigger();
-        Ref<Collider> x = firstIsTrigger ? e.first : e.second;
-        Ref<Collider> y = firstIsTrigger ? e.second : e.first;
-        ToSide(*x, [&](GameObject& go) {
-          if (Collider* other = y.get(); other && x && x->isActiveAndEnabled()) go.SendTriggerEnter(*other);
-        });
-        if (!live(e)) continue;
-        ToSide(*y, [&](GameObject& go) {
-          if (Collider* other = x.get(); other && y && y->isActiveAndEnabled()) go.SendTriggerEnter(*other);
-        });
-      } else {
-        Collision forFirst = Describe(*e.first, *e.second, e.point);
-        Collision forSecond = Describe(*e.second, *e.first, e.point);
-        ToSide(*e.first, [&](GameObject& go) {
-          if (live(e)) go.SendCollisionEnter(forFirst);
-        });
-        if (!live(e)) continue;
-        ToSide(*e.second, [&](GameObject& go) {
-          if (live(e)) go.SendCollisionEnter(forSecond);
-        });
-      }
-    }
-    // Handlers switched bodies on or off: build them before anyone reads them.
-    Flush();
   }
 };
 
@@ -740,8 +530,9 @@ void PhysicsWorld::Step(float dt) {
   w.PosesIn(dt);
   w.world.stepSimulation(dt, 0);
   w.PosesOut();
-  w.CollectBegins();
-  w.Dispatch();
+  w.contacts.Collect(w.dispatcher, w.crossings);
+  // Handlers switched bodies on or off: build them before anyone reads them.
+  if (w.contacts.Dispatch()) w.Flush();
 }
 
 void PhysicsWorld::Flush() { impl_->Flush(); }

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/base/Log.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 
@@ -50,6 +51,15 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
 
 void Transform::SetParent(Transform* parent) {
   if (parent == parent_ || parent == this) return;
+  // Under its own child an object would be its own ancestor, and every walk up or down the
+  // tree would go round for ever.
+  for (Transform* above = parent; above; above = above->parent_) {
+    if (above == this) {
+      Log::Error("Cannot put " + gameObject().name() + " under " + parent->gameObject().name() +
+                 ", which is under it");
+      return;
+    }
+  }
   if (parent_) {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());

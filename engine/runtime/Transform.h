@@ -30,7 +30,8 @@ class Transform final : public Component {
   Vector3 right() const { return rotation() * Vector3(1, 0, 0); }
 
   Transform* parent() const { return parent_; }
-  // Keeps the local values (as a child placed by a builder expects).
+  // Keeps the local values (as a child placed by a builder expects). An object is never put
+  // under itself or under one of its own children.
   void SetParent(Transform* parent);
   const std::vector<Transform*>& children() const { return children_; }
   Transform* Find(const std::string& childName) const;

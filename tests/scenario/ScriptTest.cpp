@@ -43,6 +43,26 @@ TEST(Script, CommandsReadBackAsWritten) {
   EXPECT_EQ(script->at(4).args.size(), 5u);
 }
 
+TEST(Script, AWaitedTextStartsAfterItsObjectWhateverTheObjectIsCalled) {
+  // Objects whose names stand earlier in the line, and a quoted object.
+  const struct {
+    const char* line;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"wait-text t Score 1", {"t", "Score 1"}},
+      {"wait-text text Level 2", {"text", "Level 2"}},
+      {"wait-text \"my label\" Score 1", {"my label", "Score 1"}},
+      {"wait-text \"my label\" \"Score 1\" 2", {"my label", "Score 1", "2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string error;
+    auto script = ParseScript(c.line, error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->at(0).args, c.args);
+  }
+}
+
 TEST(Script, OnlyAPlainFileOfAFewMegabytesIsRead) {
   std::string dir = std::filesystem::temp_directory_path() / ("ufocat-script-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);

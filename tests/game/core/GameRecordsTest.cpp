@@ -37,7 +37,7 @@ TEST_F(GameRecordsTest, StoredRecordsAreReadBack) {
   GameSettings s = GameSettings::Defaults();
   s.ChoosenUfo = BuyableId::banana_ship;
   GameRecords::SaveGameSettings(s);
-  GameRecords::SaveTopScores({150, 7, 4});
+  GameRecords::SaveTopScores({.Score = 150, .Meteors = 7, .Level = 4});
   GameRecords::SaveWeeners(321);
 
   auto loaded = GameRecords::LoadMyPreferences(1);
@@ -96,10 +96,8 @@ TEST_F(GameRecordsTest, APresentButUnreadableRecordGivesTheDefaultsAnErrorAndIsS
     GamePreferences p = GamePreferences::Defaults(0);
     p.SFXVolume = -5.0f;
     GameRecords::SaveGamePreferences(p);
-    GameSettings s;
-    s.ChoosenUfo = BuyableId::banana_ship;
-    GameRecords::SaveGameSettings(s);
-    GameRecords::SaveTopScores({9, 9, 9});
+    GameRecords::SaveGameSettings({.ChoosenUfo = BuyableId::banana_ship});
+    GameRecords::SaveTopScores({.Score = 9, .Meteors = 9, .Level = 9});
     for (const std::string& key : {C::PREFKEY_GAME_PREFERENCES, C::PREFKEY_GAME_SETTINGS, C::PREFKEY_TOP_SOCRES}) {
       c.spoil(key);
     }
@@ -128,11 +126,12 @@ TEST_F(GameRecordsTest, TopScoresMergeFieldByField) {
     int level, score, meteors;
     TopScores expected;
   } cases[] = {
-      {{150, 7, 4}, 5, 100, 3, {150, 7, 5}},
-      {{150, 7, 4}, 4, 150, 7, {150, 7, 4}},    // equal values change nothing
-      {{150, 7, 4}, 1, 10, 0, {150, 7, 4}},
-      {{0, 0, 0}, 2, 30, 9, {30, 9, 2}},
-      {{150, 7, 4}, 3, 151, 8, {151, 8, 4}},
+      {{.Score = 150, .Meteors = 7, .Level = 4}, 5, 100, 3, {.Score = 150, .Meteors = 7, .Level = 5}},
+      // Equal values change nothing.
+      {{.Score = 150, .Meteors = 7, .Level = 4}, 4, 150, 7, {.Score = 150, .Meteors = 7, .Level = 4}},
+      {{.Score = 150, .Meteors = 7, .Level = 4}, 1, 10, 0, {.Score = 150, .Meteors = 7, .Level = 4}},
+      {{}, 2, 30, 9, {.Score = 30, .Meteors = 9, .Level = 2}},
+      {{.Score = 150, .Meteors = 7, .Level = 4}, 3, 151, 8, {.Score = 151, .Meteors = 8, .Level = 4}},
   };
   for (const auto& c : cases) {
     TopScores best = c.stored;
@@ -153,11 +152,7 @@ TEST_F(GameRecordsTest, ABalanceWhoseCheckFailsReadsZeroAndTheNextWriteHealsIt) 
 
 TEST_F(GameRecordsTest, CatalogueEntriesAreStoredOnceAndKeepTheirTemplate) {
   const auto* orangeTemplate = reinterpret_cast<const engine::Template*>(0x1000);
-  Buyable entry;
-  entry.buyableId = BuyableId::orange_ship;
-  entry.price = 100.0f;
-  entry.name = "Orange";
-  entry.ufo = orangeTemplate;
+  const Buyable entry{.buyableId = BuyableId::orange_ship, .price = 100.0f, .name = "Orange", .ufo = orangeTemplate};
 
   Buyable first = GameRecords::LoadBuyable(entry);
   EXPECT_EQ(ToJson(first), ToJson(entry));

@@ -15,14 +15,13 @@ TEST(RecordJson, DefaultsAreWrittenCompactInDeclarationOrder) {
   EXPECT_EQ(GamePreferences::Defaults(0).Vsync, 0);
   EXPECT_EQ(ToJson(TopScores{}), R"({"Score":0,"Meteors":0,"Level":0})");
 
-  Buyable b;
-  b.buyableId = BuyableId::banana_ship;
-  b.ProductType = ProductType::NonConsumable;
-  b.holding = Holding::Own;
-  b.price = 1500.0f;
-  b.description = "A \"yellow\" one";
-  b.ThumbnailPath = "thumbs/banana.png";
-  b.name = "Banana";
+  const Buyable b{.buyableId = BuyableId::banana_ship,
+                  .ProductType = ProductType::NonConsumable,
+                  .holding = Holding::Own,
+                  .price = 1500.0f,
+                  .description = "A \"yellow\" one",
+                  .ThumbnailPath = "thumbs/banana.png",
+                  .name = "Banana"};
   EXPECT_EQ(ToJson(b), R"({"buyableId":3,"BuyableType":0,"ProductType":1,"holding":1,"price":1500.0,)"
                        R"("description":"A \"yellow\" one","ThumbnailPath":"thumbs/banana.png","name":"Banana"})");
 }
@@ -69,13 +68,13 @@ TEST(RecordJson, AnyObjectIsReadMatchingMembersByName) {
     const char* text;
     TopScores expected;
   } cases[] = {
-      {"{}", {0, 0, 0}},
-      {R"({"Level":4,"Score":150,"Meteors":7})", {150, 7, 4}},         // any order
-      {R"( { "Score" : 5 } )", {5, 0, 0}},                             // white space, members missing
-      {R"({"Score":1,"Extra":[1,{"a":2}],"score":9})", {1, 0, 0}},     // unknown members and case differ
-      {R"({"Score":"150","Meteors":null,"Level":true})", {0, 0, 0}},   // mistyped members stay zero
-      {R"({"Score":3.0,"Meteors":2.5,"Level":-1})", {3, 0, -1}},       // whole floats count
-      {R"({"Score":2147483648,"Meteors":-2147483649,"Level":2147483647})", {0, 0, 2147483647}},
+      {"{}", {}},
+      {R"({"Level":4,"Score":150,"Meteors":7})", {.Score = 150, .Meteors = 7, .Level = 4}},  // any order
+      {R"( { "Score" : 5 } )", {.Score = 5}},                           // white space, members missing
+      {R"({"Score":1,"Extra":[1,{"a":2}],"score":9})", {.Score = 1}},   // unknown members and case differ
+      {R"({"Score":"150","Meteors":null,"Level":true})", {}},           // mistyped members stay zero
+      {R"({"Score":3.0,"Meteors":2.5,"Level":-1})", {.Score = 3, .Level = -1}},  // whole floats count
+      {R"({"Score":2147483648,"Meteors":-2147483649,"Level":2147483647})", {.Level = 2147483647}},
   };
   for (const auto& c : cases) {
     auto t = TopScores::FromJson(c.text);
@@ -112,11 +111,10 @@ TEST(RecordJson, RecordsRoundTrip) {
   ASSERT_TRUE(p2);
   EXPECT_EQ(ToJson(*p2), ToJson(p));
 
-  Buyable b;
-  b.buyableId = BuyableId::orange_ship;
-  b.price = 0.1f;
-  b.name = "Ufó 🐱";
-  b.ufo = reinterpret_cast<const engine::Template*>(&b);  // never written
+  const Buyable b{.buyableId = BuyableId::orange_ship,
+                  .price = 0.1f,
+                  .name = "Ufó 🐱",
+                  .ufo = reinterpret_cast<const engine::Template*>(0x1000)};  // never written
   std::string json = ToJson(b);
   EXPECT_EQ(json.find("ufo"), std::string::npos);
   auto b2 = Buyable::FromJson(json);
@@ -156,10 +154,7 @@ TEST(RecordJson, AMissingMemberReadsAsNothingStored) {
 
   // A catalogue entry read over the scene's: a stored record without a price costs the
   // catalogue's price, not nothing.
-  Buyable entry;
-  entry.buyableId = BuyableId::banana_ship;
-  entry.price = 1000.0f;
-  entry.name = "banana_ship";
+  const Buyable entry{.buyableId = BuyableId::banana_ship, .price = 1000.0f, .name = "banana_ship"};
   auto b = Buyable::FromJson(R"({"buyableId":3,"holding":1})", entry);
   ASSERT_TRUE(b);
   EXPECT_EQ(b->price, 1000.0f);

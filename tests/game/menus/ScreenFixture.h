@@ -40,18 +40,14 @@
 // The catalogue the tests shop from: the orange ship owned, two for sale. No object templates:
 // the screens never make a ship.
 inline std::vector<Buyable> TestCatalogue() {
-  auto entry = [](BuyableId id, Holding holding, float price) {
-    Buyable b;
-    b.buyableId = id;
-    b.BuyableType = BuyableType::Ship;
-    b.ProductType = ProductType::NonConsumable;
-    b.holding = holding;
-    b.price = price;
-    b.name = ToString(id);
-    return b;
+  return {
+      {.buyableId = BuyableId::orange_ship, .BuyableType = BuyableType::Ship,
+       .ProductType = ProductType::NonConsumable, .holding = Holding::Own, .price = 0.0f, .name = "orange_ship"},
+      {.buyableId = BuyableId::watermelon_ship, .BuyableType = BuyableType::Ship,
+       .ProductType = ProductType::NonConsumable, .holding = Holding::No, .price = 500.0f, .name = "watermelon_ship"},
+      {.buyableId = BuyableId::banana_ship, .BuyableType = BuyableType::Ship,
+       .ProductType = ProductType::NonConsumable, .holding = Holding::No, .price = 1000.0f, .name = "banana_ship"},
   };
-  return {entry(BuyableId::orange_ship, Holding::Own, 0.0f), entry(BuyableId::watermelon_ship, Holding::No, 500.0f),
-          entry(BuyableId::banana_ship, Holding::No, 1000.0f)};
 }
 
 class ScreenFixture : public ::testing::Test {

@@ -332,9 +332,7 @@ TEST_F(BuyablesTest, ATamperedEntryKeepsTheCatalogueEntryAndIsStoredAgain) {
 TEST_F(BuyablesTest, ItemsWithoutAnEntryOrWithoutAnItemAreLeftAlone) {
   // The catalogue lacks the banana ship, and has an entry no item shows.
   catalogue.pop_back();
-  Buyable stray;
-  stray.buyableId = BuyableId::none;
-  catalogue.push_back(stray);
+  catalogue.push_back({.buyableId = BuyableId::none});
   OpenShopWith(0);
   EXPECT_EQ(LabelOf("btnItem_banana_ship"), "") << "never touched";
   EXPECT_TRUE(Logged(errors, "The shop has no item for none"));

@@ -31,8 +31,8 @@ ReplayHeader SomeHeader() {
   h.appServices = services::DependencyStatus::UnavailableMissing;
   h.appServicesDelaySeconds = 0.2;
   h.store = {{"prefs_weeners", 42}, {"volume", -12.5f}, {"top_scores", std::string("c2VjcmV0\0x", 10)}};
-  h.kept = ReplayKeptGame{10, 300, 1234, 7, 31};
-  h.outcome = {7, 42, 1234};
+  h.kept = ReplayKeptGame{.startFrame = 10, .endFrame = 300, .score = 1234, .level = 7, .meteors = 31};
+  h.outcome = {.gameState = 7, .weeners = 42, .bestScore = 1234};
   return h;
 }
 
