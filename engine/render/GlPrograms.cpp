@@ -58,6 +58,45 @@ void main() {
 }
 )";
 
+// The same light worked out at the vertices: for meshes a few dozen pixels across, whose
+// vertices stand a few pixels apart, it looks the same and leaves the pixels a colour to copy.
+const char* kVertexLitVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uMVP;
+uniform mat4 uModel;
+uniform mat3 uNormalMat;
+uniform vec4 uColor;
+uniform vec3 uEmissive;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCamPos;
+uniform vec2 uShine;
+uniform vec4 uRim;
+uniform float uRimPower;
+out vec4 vColor;
+void main() {
+  vec4 base = uColor * aColor;
+  vec3 n = normalize(uNormalMat * aNormal);
+  vec3 v = normalize(uCamPos - (uModel * vec4(aPos, 1.0)).xyz);
+  float nl = max(dot(n, uLightDir), 0.0);
+  vec3 h = normalize(uLightDir + v);
+  float shine = nl > 0.0 ? pow(max(dot(n, h), 0.0), uShine.y) * uShine.x : 0.0;
+  float rim = pow(1.0 - max(dot(n, v), 0.0), uRimPower) * uRim.a;
+  vec3 c = base.rgb * (uAmbient + uLightColor * nl) + uLightColor * shine + uRim.rgb * rim + uEmissive;
+  vColor = vec4(c, clamp(base.a + rim * 0.6 + shine, 0.0, 1.0));
+  gl_Position = uMVP * vec4(aPos, 1.0);
+}
+)";
+
+const char* kVertexLitFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 const char* kUnlitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 2) in vec2 aUV;
@@ -270,8 +309,9 @@ GLuint Link(const char* vs, const char* fs, const char* defines, bool es, std::s
   return Checked(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram, error);
 }
 
-bool BuildLit(LitProgram& p, const char* defines, bool es, std::string& error) {
-  p.id = Link(kMeshVertex, kLitFragment, defines, es, error);
+bool BuildLit(LitProgram& p, const char* defines, bool es, std::string& error, const char* vertex = kMeshVertex,
+              const char* fragment = kLitFragment) {
+  p.id = Link(vertex, fragment, defines, es, error);
   if (!p.id) return false;
   auto u = [&](const char* name) { return glGetUniformLocation(p.id, name); };
   p.mvp = u("uMVP");
@@ -344,6 +384,7 @@ bool BuildFieldStars(FieldStarProgram& p, const char* defines, bool es, std::str
 bool GlPrograms::Build(bool es, std::string& error) {
   const char* textured = "#define TEXTURED 1\n";
   bool ok = BuildLit(lit, "", es, error) && BuildLit(litTextured, textured, es, error) &&
+            BuildLit(litPerVertex, "", es, error, kVertexLitVertex, kVertexLitFragment) &&
             BuildUnlit(unlit, "", es, error) && BuildUnlit(unlitTextured, textured, es, error) &&
             BuildQuads(texturedQuads, textured, es, error) && BuildQuads(flatQuads, "", es, error) &&
             BuildQuads(softQuads, "#define SOFT 1\n", es, error) && BuildFieldGlow(fieldGlow, es, error) &&
@@ -354,7 +395,7 @@ bool GlPrograms::Build(bool es, std::string& error) {
 }
 
 void GlPrograms::Release() {
-  for (GLuint id : {lit.id, litTextured.id, unlit.id, unlitTextured.id, texturedQuads.id, flatQuads.id, softQuads.id,
+  for (GLuint id : {lit.id, litTextured.id, litPerVertex.id, unlit.id, unlitTextured.id, texturedQuads.id, flatQuads.id, softQuads.id,
                     fieldGlow.id, fieldStars.id, fieldFlares.id}) {
     if (id) glDeleteProgram(id);
   }

@@ -45,6 +45,8 @@ struct FieldStarProgram {
 struct GlPrograms {
   LitProgram lit;
   LitProgram litTextured;
+  // Lit at the vertices (untextured meshes small on screen).
+  LitProgram litPerVertex;
   UnlitProgram unlit;
   UnlitProgram unlitTextured;
   QuadProgram texturedQuads;

@@ -1,5 +1,6 @@
 #include "engine/render/GpuUploads.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -107,6 +108,11 @@ void Upload(StarField& f) {
   f.plainStars = static_cast<unsigned>(order.size());
   for (const StarField::Star& s : f.stars)
     if (s.flare) order.push_back(&s);
+  auto byV = [](const StarField::Star* a, const StarField::Star* b) { return a->v < b->v; };
+  std::stable_sort(order.begin(), order.begin() + f.plainStars, byV);
+  std::stable_sort(order.begin() + f.plainStars, order.end(), byV);
+  f.uploadedV.clear();
+  for (const StarField::Star* star : order) f.uploadedV.push_back(star->v);
   for (const StarField::Star* star : order) {
     const StarField::Star& s = *star;
     const uint32_t b = static_cast<uint32_t>(vertices.size());

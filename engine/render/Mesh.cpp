@@ -53,9 +53,14 @@ void Mesh::RecalculateNormals() {
 }
 
 float Mesh::BoundingRadius() const {
+  // Asked for every mesh every frame; the vertices change only with the version.
+  if (radiusVersion_ == version_ && radiusCount_ == vertices.size()) return radius_;
   float r2 = 0.0f;
   for (const Vertex& v : vertices) r2 = std::max(r2, glm::dot(v.position, v.position));
-  return std::sqrt(r2);
+  radius_ = std::sqrt(r2);
+  radiusVersion_ = version_;
+  radiusCount_ = vertices.size();
+  return radius_;
 }
 
 }  // namespace engine

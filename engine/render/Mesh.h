@@ -38,6 +38,14 @@ class Mesh {
   float BoundingRadius() const;
   size_t triangleCount() const { return indices.size() / 3; }
 
+  // A plainer copy drawn in this mesh's place wherever the mesh shows fewer than
+  // `coarseBelowPixels` screen pixels across: a ship in play needs a fraction of the triangles
+  // the shop's turntable shows.
+  std::shared_ptr<Mesh> coarse;
+  float coarseBelowPixels = 0.0f;
+  // This mesh or its coarse copy, for a picture `pixels` across.
+  Mesh& ForPixels(float pixels) { return coarse && pixels < coarseBelowPixels ? coarse->ForPixels(pixels) : *this; }
+
   // Renderer side.
   unsigned vao = 0;
   unsigned vbo = 0;
@@ -47,6 +55,9 @@ class Mesh {
 
  private:
   unsigned version_ = 1;
+  mutable float radius_ = 0.0f;
+  mutable unsigned radiusVersion_ = 0;
+  mutable size_t radiusCount_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/MeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -21,6 +22,8 @@ void GridIndices(Mesh& m, uint32_t base, int cols, int rows, bool flip) {
   }
 }
 
+float gDetail = 1.0f;
+
 float Hash(int x, int y, int z) {
   uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
                static_cast<uint32_t>(z) * 2147483647u;
@@ -29,6 +32,25 @@ float Hash(int x, int y, int z) {
   return static_cast<float>(h & 0xffffff) / static_cast<float>(0xffffff) * 2.0f - 1.0f;
 }
 }  // namespace
+
+MeshBuilder::Detail::Detail(float share) : before_(gDetail) { gDetail = std::clamp(share, 0.05f, 1.0f) * before_; }
+MeshBuilder::Detail::~Detail() { gDetail = before_; }
+
+int MeshBuilder::Detailed(int n, int least) {
+  if (gDetail >= 1.0f) return n;
+  return std::max(std::min(n, least), static_cast<int>(std::lround(static_cast<float>(n) * gDetail)));
+}
+
+std::shared_ptr<Mesh> MeshBuilder::WithCoarse(const std::function<std::shared_ptr<Mesh>()>& make, float share,
+                                              float belowPixels) {
+  std::shared_ptr<Mesh> fine = make();
+  {
+    Detail plainer(share);
+    fine->coarse = make();
+  }
+  fine->coarseBelowPixels = belowPixels;
+  return fine;
+}
 
 std::shared_ptr<Mesh> MeshBuilder::Quad(float width, float height, const Color& color) {
   auto m = std::make_shared<Mesh>();
@@ -44,6 +66,7 @@ std::shared_ptr<Mesh> MeshBuilder::Quad(float width, float height, const Color& 
 }
 
 std::shared_ptr<Mesh> MeshBuilder::Sphere(float radius, int rings, int segments, const Color& color) {
+  rings = Detailed(rings, 4);
   std::vector<Vector2> profile;
   for (int r = 0; r <= rings; ++r) {
     float a = -kPi * 0.5f + kPi * static_cast<float>(r) / rings;
@@ -78,6 +101,7 @@ std::shared_ptr<Mesh> MeshBuilder::Box(const Vector3& size, const Color& color) 
 std::shared_ptr<Mesh> MeshBuilder::Lathe(const std::vector<Vector2>& profile, int segments, const Color& color) {
   auto m = std::make_shared<Mesh>();
   const int rows = static_cast<int>(profile.size()) - 1;
+  segments = Detailed(segments, 6);
   if (rows < 1 || segments < 3) return m;
   for (int r = 0; r <= rows; ++r) {
     for (int s = 0; s <= segments; ++s) {
@@ -106,9 +130,18 @@ std::shared_ptr<Mesh> MeshBuilder::Lathe(const std::vector<Vector2>& profile, in
   return m;
 }
 
-std::shared_ptr<Mesh> MeshBuilder::Tube(const std::vector<Vector3>& spine, const std::function<float(float)>& radius,
-                                        int sides, const Color& color) {
+std::shared_ptr<Mesh> MeshBuilder::Tube(const std::vector<Vector3>& fullSpine,
+                                        const std::function<float(float)>& radius, int sides, const Color& color) {
   auto m = std::make_shared<Mesh>();
+  sides = Detailed(sides, 6);
+  // Fewer spine points, evenly picked, the first and the last kept.
+  std::vector<Vector3> spine = fullSpine;
+  const int wanted = Detailed(static_cast<int>(fullSpine.size()) - 1, 2);
+  if (fullSpine.size() > 2 && wanted < static_cast<int>(fullSpine.size()) - 1) {
+    spine.clear();
+    const float step = static_cast<float>(fullSpine.size() - 1) / static_cast<float>(wanted);
+    for (int i = 0; i <= wanted; ++i) spine.push_back(fullSpine[static_cast<size_t>(std::lround(step * i))]);
+  }
   const int rows = static_cast<int>(spine.size()) - 1;
   if (rows < 1 || sides < 3) return m;
   // A frame carried along the spine without twisting.

@@ -24,6 +24,26 @@ class MeshBuilder {
   static std::shared_ptr<Mesh> Tube(const std::vector<Vector3>& spine, const std::function<float(float)>& radius,
                                     int sides, const Color& color = Color::White());
 
+  // While one lives, spheres, lathes and tubes are made with this share of their segments, sides
+  // and spine points (never fewer than a closed shape needs): the same shape in fewer triangles,
+  // for a mesh's coarse copy.
+  class Detail {
+   public:
+    explicit Detail(float share);
+    ~Detail();
+    Detail(const Detail&) = delete;
+    Detail& operator=(const Detail&) = delete;
+
+   private:
+    float before_;
+  };
+  // n scaled by the living Detail's share, at least `least` (or n, where n is less).
+  static int Detailed(int n, int least);
+  // The shape made twice, the second time at `share` of its detail: the first mesh, with the
+  // second as its coarse copy below `belowPixels` across.
+  static std::shared_ptr<Mesh> WithCoarse(const std::function<std::shared_ptr<Mesh>()>& make, float share,
+                                          float belowPixels);
+
   // Moves every vertex along its normal by f(position) (lumps, dents) and recomputes normals.
   static void Displace(Mesh& mesh, const std::function<float(const Vector3&)>& f);
   // Sets every vertex colour from a function of the vertex.

@@ -69,6 +69,8 @@ class StarField {
   unsigned uploadedVersion = 0;
   unsigned glGeneration = 0;
   unsigned plainStars = 0;  // uploaded plain lights first, then the flares
+  // The uploaded lights' v, rising within each group: a row of tiles draws only its lights.
+  std::vector<float> uploadedV;
 
   StarField() = default;
   ~StarField();

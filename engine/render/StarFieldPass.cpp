@@ -168,14 +168,24 @@ void Draw(RenderContext& context, StarField& field, const Placement& place) {
       glUseProgram(p.id);
       SetPlacement(p.place, place);
       glUniform2f(p.picture, static_cast<float>(field.width), static_cast<float>(field.height));
-      glUniform2f(p.tileBase, first.x, first.y);
       glUniform1f(p.columns, static_cast<float>(columns));
       glUniform1f(p.pixels, pixels);
       glUniform4f(p.range, t0.x, t0.y, t1.x, t1.y);
-      const uintptr_t offset = (group == 0 ? 0u : plain) * 6u * sizeof(uint32_t);
-      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT,
-                              reinterpret_cast<const void*>(offset), columns * rows);
-      context.counts.drawCalls++;
+      // Row by row of tiles, only the lights whose v shows in that row: the rest would cost a
+      // vertex shader run each for nothing.
+      const auto groupBegin = field.uploadedV.begin() + (group == 0 ? 0 : plain);
+      const auto groupEnd = groupBegin + count;
+      for (int row = 0; row < rows; ++row) {
+        const float tileV = first.y + static_cast<float>(row);
+        const float vLo = t0.y - tileV - margin, vHi = t1.y - tileV + margin;
+        const auto a = std::lower_bound(groupBegin, groupEnd, vLo), b = std::upper_bound(a, groupEnd, vHi);
+        if (a == b) continue;
+        glUniform2f(p.tileBase, first.x, tileV);
+        const uintptr_t offset = static_cast<uintptr_t>(a - field.uploadedV.begin()) * 6u * sizeof(uint32_t);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>((b - a) * 6), GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(offset), columns);
+        context.counts.drawCalls++;
+      }
     }
   }
   glBindVertexArray(0);

@@ -26,9 +26,10 @@ namespace {
 
 struct MeshDraw {
   const MeshRenderer* renderer;
+  Mesh* mesh;  // the renderer's mesh or its coarse copy, for its size on screen
   Matrix4 model;
   float depth;  // distance along the camera's view
-  int program;  // 0 lit, 1 lit textured, 2 unlit, 3 unlit textured
+  int program;  // 0 lit, 1 lit textured, 2 unlit, 3 unlit textured, 4 lit at the vertices
 };
 
 struct Collected {
@@ -45,6 +46,14 @@ Collected& Scratch() {
   return c;
 }
 
+// Highlights tighter than this are kept per pixel even on small meshes: the ship's and the
+// weeners' shine would lose their spots; rock and fur have none.
+constexpr float kVertexLitShininess = 12.0f;
+
+const LitProgram* LitOf(const GlPrograms& programs, int program) {
+  return program == 0 ? &programs.lit : program == 1 ? &programs.litTextured : program == 4 ? &programs.litPerVertex : nullptr;
+}
+
 bool InFrustum(const Matrix4& vp, const Vector3& center, float radius) {
   // The six planes of the clip volume, each a row combination of the matrix.
   const glm::mat4 m = glm::transpose(vp);
@@ -56,8 +65,17 @@ bool InFrustum(const Matrix4& vp, const Vector3& center, float radius) {
   return true;
 }
 
-void Collect(RenderContext& context, const GameObject& go, const Matrix4& vp, const Vector3& camPos,
-             const Vector3& camForward, Collected& out) {
+// How many screen pixels a unit spans at a unit's distance (perspective) or anywhere (orthographic).
+struct PixelScale {
+  float perUnit = 1.0f;
+  bool perspective = true;
+  PixelScale(const Matrix4& projection, int height)
+      : perUnit(projection[1][1] * static_cast<float>(height) * 0.5f), perspective(projection[3][3] == 0.0f) {}
+  float Across(float size, float depth) const { return size * perUnit / (perspective ? std::max(depth, 1e-3f) : 1.0f); }
+};
+
+void Collect(RenderContext& context, const GameObject& go, const Matrix4& vp, const PixelScale& pixels,
+             const Vector3& camPos, const Vector3& camForward, Collected& out) {
   for (const auto& c : go.components()) {
     auto* mr = dynamic_cast<const MeshRenderer*>(c.get());
     if (!mr || !mr->enabled() || !mr->mesh || mr->mesh->indices.empty()) continue;
@@ -70,19 +88,25 @@ void Collect(RenderContext& context, const GameObject& go, const Matrix4& vp, co
       continue;
     }
     const Material& m = mr->material;
-    const int program = (m.unlit ? 2 : 0) + (m.mainTexture ? 1 : 0);
-    MeshDraw d{mr, model, glm::dot(center - camPos, camForward), program};
+    const float depth = glm::dot(center - camPos, camForward);
+    Mesh& shown = mr->mesh->ForPixels(pixels.Across(2.0f * mr->mesh->BoundingRadius() * scale, depth));
+    // A coarse copy is a small picture: unless its highlight is a tight spot, its light is
+    // worked out at the vertices.
+    const int program = &shown != mr->mesh.get() && !m.unlit && !m.mainTexture && m.shininess <= kVertexLitShininess
+                            ? 4
+                            : (m.unlit ? 2 : 0) + (m.mainTexture ? 1 : 0);
+    MeshDraw d{mr, &shown, model, depth, program};
     if (m.starField) out.fields.push_back(d);
     else (m.transparent ? out.transparent : out.opaque).push_back(d);
   }
 }
 
-void CollectTree(RenderContext& context, const GameObject& go, const Matrix4& vp, const Vector3& camPos,
-                 const Vector3& camForward, Collected& out) {
+void CollectTree(RenderContext& context, const GameObject& go, const Matrix4& vp, const PixelScale& pixels,
+                 const Vector3& camPos, const Vector3& camForward, Collected& out) {
   if (!go.activeInHierarchy()) return;
-  Collect(context, go, vp, camPos, camForward, out);
+  Collect(context, go, vp, pixels, camPos, camForward, out);
   for (const Transform* child : go.transform().children())
-    CollectTree(context, child->gameObject(), vp, camPos, camForward, out);
+    CollectTree(context, child->gameObject(), vp, pixels, camPos, camForward, out);
 }
 
 bool UnderAny(const GameObject& go, const std::vector<const GameObject*>& roots) {
@@ -155,13 +179,13 @@ bool DrawCollected(RenderContext& context, Collected& c, const Matrix4& vp, cons
   bool cull = false;
   auto draw = [&](const MeshDraw& d) {
     const Material& m = d.renderer->material;
-    Mesh& mesh = *d.renderer->mesh;
+    Mesh& mesh = *d.mesh;
     GpuUploads::Upload(mesh);
     const Matrix4 mvp = vp * d.model;
     if (d.program != current) {
       current = d.program;
-      if (d.program < 2) {
-        const LitProgram& p = d.program == 0 ? programs.lit : programs.litTextured;
+      if (const LitProgram* lit = LitOf(programs, d.program)) {
+        const LitProgram& p = *lit;
         glUseProgram(p.id);
         glUniform3f(p.lightDir, light.x, light.y, light.z);
         glUniform3f(p.lightColor, lc.r, lc.g, lc.b);
@@ -174,8 +198,8 @@ bool DrawCollected(RenderContext& context, Collected& c, const Matrix4& vp, cons
         glUniform1i(p.tex, 0);
       }
     }
-    if (d.program < 2) {
-      const LitProgram& p = d.program == 0 ? programs.lit : programs.litTextured;
+    if (const LitProgram* lit = LitOf(programs, d.program)) {
+      const LitProgram& p = *lit;
       const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(d.model)));
       glUniformMatrix4fv(p.mvp, 1, GL_FALSE, &mvp[0][0]);
       glUniformMatrix4fv(p.model, 1, GL_FALSE, &d.model[0][0]);
@@ -241,10 +265,11 @@ bool Draw(RenderContext& context, const Camera& camera, const std::vector<const 
   const Matrix4 vp = camera.projectionMatrix() * camera.viewMatrix();
   const Vector3 camPos = camera.transform().position();
   const Vector3 camForward = camera.transform().forward();
+  const PixelScale pixels(camera.projectionMatrix(), context.height);
   for (GameObject* go : World::Current().objects()) {
     if (!go || !go->activeInHierarchy() || go->isPrototype()) continue;
     if (!go->GetComponent<MeshRenderer>() || UnderAny(*go, screenRoots)) continue;
-    Collect(context, *go, vp, camPos, camForward, c);
+    Collect(context, *go, vp, pixels, camPos, camForward, c);
   }
   if (!c.opaque.empty() || !c.transparent.empty()) {
     // Depth only where meshes are: the backdrops and the screen never read it.
@@ -280,7 +305,8 @@ void DrawModel(RenderContext& context, const GameObject& root, const ScreenRect&
   Matrix4 vp = proj * view;
   Collected& c = Scratch();
   c.Clear();
-  CollectTree(context, root, vp, camPos, look * Vector3(0.0f, 0.0f, 1.0f), c);
+  CollectTree(context, root, vp, PixelScale(proj, static_cast<int>(r.height)), camPos, look * Vector3(0.0f, 0.0f, 1.0f),
+              c);
   DrawCollected(context, c, vp, camPos);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);

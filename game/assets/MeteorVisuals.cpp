@@ -39,7 +39,8 @@ std::shared_ptr<Mesh> Rock(int shape) {
 const std::array<std::shared_ptr<Mesh>, kShapes>& Rocks() {
   static const std::array<std::shared_ptr<Mesh>, kShapes> rocks = [] {
     std::array<std::shared_ptr<Mesh>, kShapes> r;
-    for (int i = 0; i < kShapes; ++i) r[i] = Rock(i);
+    // Rocks fly by a few dozen pixels across, where fewer triangles show the same lumps.
+    for (int i = 0; i < kShapes; ++i) r[i] = MeshBuilder::WithCoarse([i] { return Rock(i); }, 0.6f, 160.0f);
     return r;
   }();
   return rocks;

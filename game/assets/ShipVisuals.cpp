@@ -19,6 +19,9 @@ using namespace engine;
 
 namespace {
 constexpr float kPi = 3.14159265f;
+// A ship in play shows about a hundred pixels across, where half its segments look the same.
+constexpr float kCoarseShare = 0.5f;
+constexpr float kCoarseBelowPixels = 260.0f;
 
 Matrix4 Place(const Vector3& at, const Vector3& scale = Vector3(1.0f), const Quaternion& rot = IdentityRotation()) {
   return glm::translate(Matrix4(1.0f), at) * glm::mat4_cast(rot) * glm::scale(Matrix4(1.0f), scale);
@@ -139,10 +142,9 @@ ShipMeshes Banana() {
   }
   auto fruit = MeshBuilder::Tube(spine, [](float t) { return 0.52f * std::pow(std::max(0.0f, std::sin(kPi * t)), 0.55f) + 0.02f; }, 16,
                                  Paint::Hex(0xffd93a));
-  const size_t rows = spine.size();
-  for (size_t i = 0; i < fruit->vertices.size(); ++i) {
-    float t = static_cast<float>(i / 17) / static_cast<float>(rows - 1);
-    Vertex& v = fruit->vertices[i];
+  for (Vertex& v : fruit->vertices) {
+    // Along the fruit, 0 at one tip and 1 at the other.
+    const float t = v.uv.y;
     float edge = std::min(t, 1.0f - t);
     Color c = Paint::Hex(0xffd93a);
     if (edge < 0.2f) c = Paint::Mix(Paint::Hex(0xb9c93a), c, edge / 0.2f);
@@ -168,20 +170,33 @@ const ShipMeshes& MeshesFor(BuyableId id) {
   static std::map<BuyableId, ShipMeshes> cache;
   auto it = cache.find(id);
   if (it != cache.end()) return it->second;
-  ShipMeshes s = id == BuyableId::watermelon_ship ? Watermelon() : id == BuyableId::banana_ship ? Banana() : Orange();
+  auto make = [id] {
+    return id == BuyableId::watermelon_ship ? Watermelon() : id == BuyableId::banana_ship ? Banana() : Orange();
+  };
+  ShipMeshes s = make();
+  {
+    MeshBuilder::Detail plainer(kCoarseShare);
+    const ShipMeshes coarse = make();
+    s.hull->coarse = coarse.hull;
+    s.lights->coarse = coarse.lights;
+  }
+  s.hull->coarseBelowPixels = s.lights->coarseBelowPixels = kCoarseBelowPixels;
   return cache.emplace(id, std::move(s)).first->second;
 }
 
 std::shared_ptr<Mesh> Dome() {
-  static std::shared_ptr<Mesh> dome = [] {
-    std::vector<Vector2> profile;
-    for (int i = 0; i <= 12; ++i) {
-      float a = 0.5f * kPi * i / 12;
-      profile.emplace_back(std::cos(a), std::sin(a) * 1.05f);
-    }
-    profile.back().x = 0.0f;
-    return MeshBuilder::Lathe(profile, 32);
-  }();
+  static std::shared_ptr<Mesh> dome = MeshBuilder::WithCoarse(
+      [] {
+        std::vector<Vector2> profile;
+        const int rows = MeshBuilder::Detailed(12, 5);
+        for (int i = 0; i <= rows; ++i) {
+          float a = 0.5f * kPi * i / rows;
+          profile.emplace_back(std::cos(a), std::sin(a) * 1.05f);
+        }
+        profile.back().x = 0.0f;
+        return MeshBuilder::Lathe(profile, 32);
+      },
+      kCoarseShare, kCoarseBelowPixels);
   return dome;
 }
 

@@ -17,23 +17,26 @@ namespace {
 constexpr float kPi = 3.14159265f;
 
 std::shared_ptr<Mesh> Sausage() {
-  static std::shared_ptr<Mesh> mesh = [] {
-    auto m = std::make_shared<Mesh>();
-    std::vector<Vector3> spine;
-    for (int i = 0; i <= 24; ++i) {
-      float t = static_cast<float>(i) / 24;
-      float x = -0.68f + 1.36f * t;
-      spine.emplace_back(x, 0.1f * std::sin(kPi * t), 0.0f);
-    }
-    auto body = MeshBuilder::Tube(spine, [](float t) { return 0.31f * std::pow(std::max(0.0f, std::sin(kPi * t)), 0.25f); }, 16,
-                                  Paint::Hex(0xf2a526));
-    m->Append(*body);
-    // The twisted tips.
-    auto knot = MeshBuilder::Sphere(0.06f, 6, 8, Paint::Hex(0xc98a18));
-    m->Append(*knot, glm::translate(Matrix4(1.0f), Vector3(-0.73f, 0.0f, 0.0f)));
-    m->Append(*knot, glm::translate(Matrix4(1.0f), Vector3(0.73f, 0.0f, 0.0f)));
-    return m;
-  }();
+  // A weener falls a few dozen pixels long; its coarse copy has about half the triangles.
+  static std::shared_ptr<Mesh> mesh = MeshBuilder::WithCoarse(
+      [] {
+        auto m = std::make_shared<Mesh>();
+        std::vector<Vector3> spine;
+        for (int i = 0; i <= 24; ++i) {
+          float t = static_cast<float>(i) / 24;
+          float x = -0.68f + 1.36f * t;
+          spine.emplace_back(x, 0.1f * std::sin(kPi * t), 0.0f);
+        }
+        auto body = MeshBuilder::Tube(spine, [](float t) { return 0.31f * std::pow(std::max(0.0f, std::sin(kPi * t)), 0.25f); }, 16,
+                                      Paint::Hex(0xf2a526));
+        m->Append(*body);
+        // The twisted tips.
+        auto knot = MeshBuilder::Sphere(0.06f, 6, 8, Paint::Hex(0xc98a18));
+        m->Append(*knot, glm::translate(Matrix4(1.0f), Vector3(-0.73f, 0.0f, 0.0f)));
+        m->Append(*knot, glm::translate(Matrix4(1.0f), Vector3(0.73f, 0.0f, 0.0f)));
+        return m;
+      },
+      0.6f, 160.0f);
   return mesh;
 }
 
