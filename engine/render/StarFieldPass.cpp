@@ -20,7 +20,7 @@ namespace {
 
 struct Grid {
   GLuint vao = 0, vbo = 0, ibo = 0;
-  GLsizei indices = 0;
+  std::vector<uint32_t> shown;  // this draw's cells
 };
 
 // Lattices by their size in cells; a view keeps the same size from frame to frame.
@@ -40,14 +40,6 @@ Grid& GridOf(int columns, int rows) {
       points.push_back(static_cast<float>(j));
     }
   }
-  std::vector<uint32_t> idx;
-  idx.reserve(static_cast<size_t>(columns) * rows * 6);
-  for (int j = 0; j < rows; ++j) {
-    for (int i = 0; i < columns; ++i) {
-      uint32_t a = static_cast<uint32_t>(j * (columns + 1) + i), b = a + 1, c = a + columns + 1, d = c + 1;
-      idx.insert(idx.end(), {a, b, d, a, d, c});
-    }
-  }
   glGenVertexArrays(1, &g.vao);
   glGenBuffers(1, &g.vbo);
   glGenBuffers(1, &g.ibo);
@@ -56,11 +48,9 @@ Grid& GridOf(int columns, int rows) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points.size() * sizeof(float)), points.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  // The cells' indices come with each draw.
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
-               GL_STATIC_DRAW);
   glBindVertexArray(0);
-  g.indices = static_cast<GLsizei>(idx.size());
   return g;
 }
 
@@ -136,10 +126,36 @@ void Draw(RenderContext& context, StarField& field, const Placement& place) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, field.glowTexture);
     glBindVertexArray(grid.vao);
-    if (place.overClearColour) glDisable(GL_BLEND);
-    glDrawElements(GL_TRIANGLES, grid.indices, GL_UNSIGNED_INT, nullptr);
-    if (place.overClearColour) glEnable(GL_BLEND);
-    context.counts.drawCalls++;
+    // Cells whose four corners hold no glow change no pixel (over the clear colour or blended):
+    // the clouds cover about half the sky, and a software rasterizer pays for every pixel.
+    const int n = field.glowColumns, m = field.glowRows;
+    auto clear = [&](int i, int j) {
+      int x = static_cast<int>(base.x) + i, y = static_cast<int>(base.y) + j;
+      if (field.repeat) {
+        x = ((x % n) + n) % n;
+        y = ((y % m) + m) % m;
+      } else {
+        x = std::clamp(x, 0, n);
+        y = std::clamp(y, 0, m);
+      }
+      return field.glow[(static_cast<size_t>(y) * (n + 1) + x) * 4 + 3] <= 1;
+    };
+    grid.shown.clear();
+    for (int j = 0; j < rows; ++j) {
+      for (int i = 0; i < columns; ++i) {
+        if (clear(i, j) && clear(i + 1, j) && clear(i, j + 1) && clear(i + 1, j + 1)) continue;
+        const uint32_t a = static_cast<uint32_t>(j * (columns + 1) + i), b = a + 1, c = a + columns + 1, d = c + 1;
+        grid.shown.insert(grid.shown.end(), {a, b, d, a, d, c});
+      }
+    }
+    if (!grid.shown.empty()) {
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.shown.size() * sizeof(uint32_t)),
+                   grid.shown.data(), GL_STREAM_DRAW);
+      if (place.overClearColour) glDisable(GL_BLEND);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(grid.shown.size()), GL_UNSIGNED_INT, nullptr);
+      if (place.overClearColour) glEnable(GL_BLEND);
+      context.counts.drawCalls++;
+    }
   }
 
   if (!field.stars.empty()) {

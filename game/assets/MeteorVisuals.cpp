@@ -78,10 +78,11 @@ void MeteorVisuals::Add(GameObject& meteor) {
                                      Vector3(0.85f));
   glow.AddComponent<FaceCamera>();
 
-  // Embers streaming off the hot rock.
+  // Embers streaming off the hot rock: a few dozen, a little larger and brighter each, show the
+  // same trail as twice as many at half the pixels a software rasterizer has to blend.
   const ParticleLook trail{.duration = 1.0f, .loop = true, .lifetime = {0.2f, 0.4f}, .speed = {0.2f, 0.9f},
-                           .size = {0.7f, 1.2f}, .colorA = {1.0f, 0.45f, 0.1f, 0.55f}, .colorB = {1.0f, 0.8f, 0.3f, 0.45f},
-                           .gravity = 0.0f, .maxParticles = 70, .bursts = {}, .rateOverTime = 160.0f, .shapeRadius = 0.6f,
+                           .size = {0.8f, 1.3f}, .colorA = {1.0f, 0.45f, 0.1f, 0.8f}, .colorB = {1.0f, 0.8f, 0.3f, 0.7f},
+                           .gravity = 0.0f, .maxParticles = 40, .bursts = {}, .rateOverTime = 90.0f, .shapeRadius = 0.6f,
                            .drag = 0.0f, .sizeAtEnd = 0.15f, .alphaAtEnd = 0.0f, .additive = true,
                            .seed = static_cast<uint32_t>(shape + 11)};
   trail.AddTo(VisualPart::Pivot(meteor, "MeteorTrail"));
