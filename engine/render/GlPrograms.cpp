@@ -121,8 +121,11 @@ uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
   vec4 base = vColor;
-#ifdef TEXTURED
+#if defined(TEXTURED)
   base *= texture(uTex, vUV);
+#elif defined(GLOW)
+  float a = max(0.0, 1.0 - length(vUV * 2.0 - 1.0));
+  base.a *= 0.9 * a * a;
 #endif
   fragColor = vec4(base.rgb + uEmissive, base.a);
 }
@@ -386,6 +389,7 @@ bool GlPrograms::Build(bool es, std::string& error) {
   bool ok = BuildLit(lit, "", es, error) && BuildLit(litTextured, textured, es, error) &&
             BuildLit(litPerVertex, "", es, error, kVertexLitVertex, kVertexLitFragment) &&
             BuildUnlit(unlit, "", es, error) && BuildUnlit(unlitTextured, textured, es, error) &&
+            BuildUnlit(unlitGlow, "#define GLOW 1\n", es, error) &&
             BuildQuads(texturedQuads, textured, es, error) && BuildQuads(flatQuads, "", es, error) &&
             BuildQuads(softQuads, "#define SOFT 1\n", es, error) && BuildFieldGlow(fieldGlow, es, error) &&
             BuildFieldStars(fieldStars, "", es, error) &&
@@ -395,7 +399,7 @@ bool GlPrograms::Build(bool es, std::string& error) {
 }
 
 void GlPrograms::Release() {
-  for (GLuint id : {lit.id, litTextured.id, litPerVertex.id, unlit.id, unlitTextured.id, texturedQuads.id, flatQuads.id, softQuads.id,
+  for (GLuint id : {lit.id, litTextured.id, litPerVertex.id, unlit.id, unlitTextured.id, unlitGlow.id, texturedQuads.id, flatQuads.id, softQuads.id,
                     fieldGlow.id, fieldStars.id, fieldFlares.id}) {
     if (id) glDeleteProgram(id);
   }

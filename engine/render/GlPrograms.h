@@ -49,6 +49,7 @@ struct GlPrograms {
   LitProgram litPerVertex;
   UnlitProgram unlit;
   UnlitProgram unlitTextured;
+  UnlitProgram unlitGlow;
   QuadProgram texturedQuads;
   QuadProgram flatQuads;
   QuadProgram softQuads;

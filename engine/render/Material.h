@@ -30,6 +30,9 @@ struct Material {
   bool transparent = false;
   // Unlit surfaces show colour * texture + emissive, with no light or rim.
   bool unlit = false;
+  // Unlit, in place of a texture: a round glow, full in the middle of the uv square and gone at
+  // its edge (alpha x 0.9 (1 - r)^2). Worked out per pixel, a haze costs no texture reads.
+  bool roundGlow = false;
   // Highlight strength and tightness of the directional light.
   float specular = 0.25f;
   float shininess = 24.0f;

@@ -18,6 +18,9 @@
 namespace engine::StarFieldPass {
 namespace {
 
+// A glow alpha this low (of 255) adds under one level of brightness to the darkest sky.
+constexpr uint8_t kNoGlow = 6;
+
 struct Grid {
   GLuint vao = 0, vbo = 0, ibo = 0;
   std::vector<uint32_t> shown;  // this draw's cells
@@ -126,8 +129,9 @@ void Draw(RenderContext& context, StarField& field, const Placement& place) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, field.glowTexture);
     glBindVertexArray(grid.vao);
-    // Cells whose four corners hold no glow change no pixel (over the clear colour or blended):
-    // the clouds cover about half the sky, and a software rasterizer pays for every pixel.
+    // Cells whose four corners hold (next to) no glow change no pixel by more than a level, over
+    // the clear colour or blended: the clouds cover about half the sky, and a software
+    // rasterizer pays for every pixel.
     const int n = field.glowColumns, m = field.glowRows;
     auto clear = [&](int i, int j) {
       int x = static_cast<int>(base.x) + i, y = static_cast<int>(base.y) + j;
@@ -138,7 +142,7 @@ void Draw(RenderContext& context, StarField& field, const Placement& place) {
         x = std::clamp(x, 0, n);
         y = std::clamp(y, 0, m);
       }
-      return field.glow[(static_cast<size_t>(y) * (n + 1) + x) * 4 + 3] <= 1;
+      return field.glow[(static_cast<size_t>(y) * (n + 1) + x) * 4 + 3] <= kNoGlow;
     };
     grid.shown.clear();
     for (int j = 0; j < rows; ++j) {

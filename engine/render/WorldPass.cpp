@@ -29,7 +29,7 @@ struct MeshDraw {
   Mesh* mesh;  // the renderer's mesh or its coarse copy, for its size on screen
   Matrix4 model;
   float depth;  // distance along the camera's view
-  int program;  // 0 lit, 1 lit textured, 2 unlit, 3 unlit textured, 4 lit at the vertices
+  int program;  // 0 lit, 1 lit textured, 2 unlit, 3 unlit textured, 4 lit at the vertices, 5 round glow
 };
 
 struct Collected {
@@ -52,6 +52,10 @@ constexpr float kVertexLitShininess = 12.0f;
 
 const LitProgram* LitOf(const GlPrograms& programs, int program) {
   return program == 0 ? &programs.lit : program == 1 ? &programs.litTextured : program == 4 ? &programs.litPerVertex : nullptr;
+}
+
+const UnlitProgram& UnlitOf(const GlPrograms& programs, int program) {
+  return program == 2 ? programs.unlit : program == 3 ? programs.unlitTextured : programs.unlitGlow;
 }
 
 bool InFrustum(const Matrix4& vp, const Vector3& center, float radius) {
@@ -94,7 +98,8 @@ void Collect(RenderContext& context, const GameObject& go, const Matrix4& vp, co
     // worked out at the vertices.
     const int program = &shown != mr->mesh.get() && !m.unlit && !m.mainTexture && m.shininess <= kVertexLitShininess
                             ? 4
-                            : (m.unlit ? 2 : 0) + (m.mainTexture ? 1 : 0);
+                        : m.unlit && m.roundGlow ? 5
+                                                 : (m.unlit ? 2 : 0) + (m.mainTexture ? 1 : 0);
     MeshDraw d{mr, &shown, model, depth, program};
     if (m.starField) out.fields.push_back(d);
     else (m.transparent ? out.transparent : out.opaque).push_back(d);
@@ -193,7 +198,7 @@ bool DrawCollected(RenderContext& context, Collected& c, const Matrix4& vp, cons
         glUniform3f(p.camPos, camPos.x, camPos.y, camPos.z);
         glUniform1i(p.tex, 0);
       } else {
-        const UnlitProgram& p = d.program == 2 ? programs.unlit : programs.unlitTextured;
+        const UnlitProgram& p = UnlitOf(programs, d.program);
         glUseProgram(p.id);
         glUniform1i(p.tex, 0);
       }
@@ -211,7 +216,7 @@ bool DrawCollected(RenderContext& context, Collected& c, const Matrix4& vp, cons
       glUniform4f(p.rim, m.rim.r, m.rim.g, m.rim.b, m.rim.a);
       glUniform1f(p.rimPower, std::max(0.1f, m.rimPower));
     } else {
-      const UnlitProgram& p = d.program == 2 ? programs.unlit : programs.unlitTextured;
+      const UnlitProgram& p = UnlitOf(programs, d.program);
       glUniformMatrix4fv(p.mvp, 1, GL_FALSE, &mvp[0][0]);
       glUniform4f(p.uvst, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
       glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);

@@ -7,7 +7,6 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/Texture.h"
 #include "game/assets/FaceCamera.h"
-#include "game/assets/GlowTexture.h"
 #include "game/assets/ParticleLook.h"
 #include "game/assets/Paint.h"
 #include "game/assets/Tumble.h"
@@ -72,7 +71,7 @@ void MeteorVisuals::Add(GameObject& meteor) {
   Material haze;
   haze.transparent = true;
   haze.unlit = true;
-  haze.mainTexture = GlowTexture();
+  haze.roundGlow = true;
   haze.color = {1.0f, 0.45f, 0.12f, 0.8f};
   GameObject& glow = VisualPart::Add(meteor, "MeteorGlow", GlowQuad(), haze, {0.0f, 0.0f, 0.6f}, IdentityRotation(),
                                      Vector3(0.85f));

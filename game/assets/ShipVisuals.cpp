@@ -10,7 +10,6 @@
 #include "engine/render/MeshBuilder.h"
 #include "game/assets/CatVisuals.h"
 #include "game/assets/FaceCamera.h"
-#include "game/assets/GlowTexture.h"
 #include "game/assets/Paint.h"
 #include "game/assets/Pulse.h"
 #include "game/assets/VisualPart.h"
@@ -221,7 +220,7 @@ void ShipVisuals::Add(GameObject& shipRoot, BuyableId id) {
   Material engineLight;
   engineLight.transparent = true;
   engineLight.unlit = true;
-  engineLight.mainTexture = GlowTexture();
+  engineLight.roundGlow = true;
   engineLight.color = {m.lightColor.r, m.lightColor.g, m.lightColor.b, 0.55f};
   GameObject& under = VisualPart::Add(model, "EngineGlow", glowQuad, engineLight, {0.0f, -0.55f, 0.2f});
   under.AddComponent<FaceCamera>();
