@@ -57,10 +57,19 @@ class SweepingWorld final : public btDiscreteDynamicsWorld {
   };
 };
 
+// A few dozen bodies touch at a time: pools of 4096 contacts and pair algorithms (Bullet's
+// default, 4 MB) would stand empty. Past a pool's end Bullet takes from the heap.
+btDefaultCollisionConstructionInfo SmallPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 128;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
+  return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{SmallPools()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
