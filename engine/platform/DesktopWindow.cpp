@@ -18,8 +18,8 @@ namespace engine {
 namespace {
 
 // Mesa's software rasterizer (a machine without a GPU) starts a thread a core. Past a few, the
-// threads spend more time waiting on each other than drawing: about two for each 540x960 worth
-// of pixels keep 60 frames a second at a fifth less CPU. A thread count the player set stands.
+// threads spend more time waiting on each other than drawing: one for each 540x960 worth of
+// pixels and one more keep 60 frames a second at a third less CPU. A count the player set stands.
 void SoftwareRasterizerThreads(int width, int height) {
   const long long pixels = static_cast<long long>(std::max(1, width)) * std::max(1, height);
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
