@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <thread>
@@ -134,6 +135,11 @@ bool GameApp::Start(std::string& error) {
     window_ = std::make_unique<Window>();
     int width = replay ? replay->screenWidth : options_.screenWidth > 0 ? options_.screenWidth : 540;
     int height = replay ? replay->screenHeight : options_.screenHeight > 0 ? options_.screenHeight : 960;
+    // Uncapped, the player wants every frame the machine can draw: a software rasterizer keeps
+    // a thread a core (the window otherwise takes fewer, for less CPU a frame).
+    if (!options_.vsync && options_.maxFps == 0) {
+      setenv("LP_NUM_THREADS", std::to_string(std::max(1u, std::thread::hardware_concurrency())).c_str(), 0);
+    }
     if (!window_->Open("ufocat", width, height, error, options_.vsync)) return false;
     window_->SetInputToGame(!replay);
   }

@@ -19,7 +19,8 @@ namespace {
 
 // Mesa's software rasterizer (a machine without a GPU) starts a thread a core. Past a few, the
 // threads spend more time waiting on each other than drawing: one for each 540x960 worth of
-// pixels and one more keep 60 frames a second at a third less CPU. A count the player set stands.
+// pixels and one more keep 60 frames a second at a third less CPU. A count already set stands (the
+// player's, or the game's own when it runs uncapped).
 void SoftwareRasterizerThreads(int width, int height) {
   const long long pixels = static_cast<long long>(std::max(1, width)) * std::max(1, height);
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
