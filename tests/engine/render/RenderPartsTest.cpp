@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -220,4 +222,69 @@ TEST_F(RendererHeadlessTest, WithoutAWindowNothingIsInstalledOrDrawn) {
   FILE* f = std::fopen((std::string(UFOCAT_BINARY_DIR) + "/never.png").c_str(), "rb");
   EXPECT_EQ(f, nullptr);
   if (f) std::fclose(f);
+}
+
+TEST(MeshBuilderTest, ADetailShareMakesTheSameShapesInFewerTriangles) {
+  auto tube = [] {
+    std::vector<Vector3> spine;
+    for (int i = 0; i <= 20; ++i) spine.emplace_back(0.1f * static_cast<float>(i), 0.0f, 0.0f);
+    return MeshBuilder::Tube(spine, [](float t) { return 0.1f + 0.2f * t; }, 12);
+  };
+  struct Case {
+    const char* what;
+    std::function<std::shared_ptr<Mesh>()> make;
+  };
+  const Case cases[] = {
+      {"sphere", [] { return MeshBuilder::Sphere(1.0f, 14, 20); }},
+      {"lathe", [] { return MeshBuilder::Lathe({{0.0f, -1.0f}, {1.0f, -0.5f}, {1.0f, 0.5f}, {0.0f, 1.0f}}, 24); }},
+      {"tube", tube},
+  };
+  for (const Case& c : cases) {
+    auto mesh = MeshBuilder::WithCoarse(c.make, 0.5f, 120.0f);
+    ASSERT_TRUE(mesh->coarse) << c.what;
+    EXPECT_LT(mesh->coarse->triangleCount(), mesh->triangleCount() * 6 / 10) << c.what;
+    EXPECT_NEAR(mesh->coarse->BoundingRadius(), mesh->BoundingRadius(), 0.03f * mesh->BoundingRadius()) << c.what;
+    ExpectFacesOutward(*mesh->coarse, Vector3(0.0f), c.what);
+    // After the share ends, shapes are whole again.
+    EXPECT_EQ(c.make()->triangleCount(), mesh->triangleCount()) << c.what;
+  }
+  // A coarse tube still runs from its first spine point (v 0) to its last (v 1).
+  auto coarseTube = MeshBuilder::WithCoarse(tube, 0.5f, 120.0f)->coarse;
+  float lowX = 1e9f, highX = -1e9f, lowV = 1e9f, highV = -1e9f;
+  for (const Vertex& v : coarseTube->vertices) {
+    lowX = std::min(lowX, v.position.x);
+    highX = std::max(highX, v.position.x);
+    lowV = std::min(lowV, v.uv.y);
+    highV = std::max(highV, v.uv.y);
+  }
+  EXPECT_NEAR(lowX, 0.0f, 1e-4f);
+  EXPECT_NEAR(highX, 2.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(lowV, 0.0f);
+  EXPECT_FLOAT_EQ(highV, 1.0f);
+  // Shares multiply while nested, and never go below what a closed shape needs.
+  {
+    MeshBuilder::Detail half(0.5f);
+    EXPECT_EQ(MeshBuilder::Detailed(20, 6), 10);
+    {
+      MeshBuilder::Detail quarter(0.5f);
+      EXPECT_EQ(MeshBuilder::Detailed(20, 6), 6);
+      EXPECT_EQ(MeshBuilder::Detailed(4, 6), 4);
+    }
+    EXPECT_EQ(MeshBuilder::Detailed(20, 6), 10);
+  }
+  EXPECT_EQ(MeshBuilder::Detailed(20, 6), 20);
+}
+
+TEST(MeshTest, ForPixelsTakesTheCoarsestCopyWhoseThresholdThePictureIsUnder) {
+  Mesh fine;
+  fine.coarse = std::make_shared<Mesh>();
+  fine.coarseBelowPixels = 200.0f;
+  fine.coarse->coarse = std::make_shared<Mesh>();
+  fine.coarse->coarseBelowPixels = 50.0f;
+  EXPECT_EQ(&fine.ForPixels(300.0f), &fine);
+  EXPECT_EQ(&fine.ForPixels(200.0f), &fine);
+  EXPECT_EQ(&fine.ForPixels(120.0f), fine.coarse.get());
+  EXPECT_EQ(&fine.ForPixels(10.0f), fine.coarse->coarse.get());
+  Mesh alone;
+  EXPECT_EQ(&alone.ForPixels(1.0f), &alone);
 }

@@ -366,3 +366,81 @@ TEST_F(RendererTest, AScreenThatStandsStillIsNotDrawnAgainUntilSomethingChanges)
   Frame(2);
   EXPECT_TRUE(Renderer::frameDrawn());
 }
+
+TEST_F(RendererTest, AMeshSmallerOnScreenThanItsThresholdShowsItsCoarseCopy) {
+  AddCamera();
+  auto mesh = MeshBuilder::Sphere(2.0f, 16, 24, {0.1f, 0.9f, 0.1f, 1.0f});
+  mesh->coarse = MeshBuilder::Sphere(2.0f, 8, 12, {0.9f, 0.1f, 0.1f, 1.0f});
+  Material plain;
+  plain.unlit = true;
+  AddMesh(mesh, plain, {0.0f, 0.0f, 10.0f});
+  // A sphere 4 across at depth 10 under a 60 degree camera spans this much of the height.
+  const float across = 4.0f / (20.0f * std::tan(glm::radians(30.0f))) * static_cast<float>(Screen::height());
+  struct Case {
+    float threshold;
+    bool coarse;
+  };
+  for (const Case& c : {Case{across * 1.5f, true}, Case{across * 0.6f, false}, Case{0.0f, false}}) {
+    mesh->coarseBelowPixels = c.threshold;
+    Frame();
+    Picture p = Shot("coarse");
+    const uint8_t* centre = p.At(p.width / 2, p.height / 2);
+    EXPECT_EQ(centre[0] > centre[1], c.coarse) << "threshold " << c.threshold << " of " << across << " px";
+  }
+}
+
+TEST_F(RendererTest, ARoundGlowIsFullInTheMiddleAndGoneAtTheQuadsEdge) {
+  AddCamera();
+  Material glow;
+  glow.unlit = true;
+  glow.transparent = true;
+  glow.roundGlow = true;
+  AddBackdropQuad(glow);
+  Frame();
+  Picture p = Shot("glow");
+  const uint8_t* centre = p.At(p.width / 2, p.height / 2);
+  EXPECT_GT(centre[0], 200);  // 0.9 of white over the dark sky
+  // Halfway out along the width, (1 - 0.5)^2 x 0.9 of it.
+  const uint8_t* half = p.At(p.width * 3 / 4, p.height / 2);
+  EXPECT_NEAR(half[0], 0.225f * 255.0f, 14.0f);
+  const uint8_t* corner = p.At(3, 3);
+  EXPECT_LT(corner[0] + corner[1] + corner[2], 30);
+}
+
+TEST_F(RendererTest, EveryRowOfStarTilesShowsItsLightsAndCloudlessCellsLeaveTheSkyAsItWas) {
+  AddCamera();
+  auto f = std::make_shared<StarField>();
+  f->width = f->height = 64;
+  // Cloud from u 0.375 to 0.875: the cells left of u 0.25 hold none at any corner.
+  f->SetGlow(8, 1, [](float u, float) { return u < 0.3f ? Color{0.0f, 0.0f, 0.0f, 0.0f} : Color{0.0f, 1.0f, 0.0f, 0.5f}; });
+  for (float v : {0.1f, 0.5f, 0.9f}) {
+    StarField::Star s;
+    s.u = 0.625f;
+    s.v = v;
+    s.radius = 1.5f;
+    s.color = {1.0f, 0.0f, 0.0f, 1.0f};
+    f->stars.push_back(s);
+  }
+  Material m;
+  m.unlit = true;
+  m.transparent = true;
+  m.starField = f;
+  MeshRenderer* mr = AddBackdropQuad(m).GetComponent<MeshRenderer>();
+  // Two copies of the picture up the quad, the second row of tiles shown in part.
+  mr->material.mainTextureScale = Vector2(1.0f, 1.6f);
+  const int w = Screen::width(), h = Screen::height();
+  Frame();
+  Picture p = Shot("rows");
+  // A picture point t shows at quad point (t - offset) / scale.
+  for (float v : {0.1f, 0.5f, 0.9f, 1.1f, 1.5f}) {
+    const int y = static_cast<int>(v / 1.6f * static_cast<float>(h));
+    EXPECT_TRUE(Lit(p.At(static_cast<int>(0.625f * w), y))) << "light at v " << v;
+  }
+  EXPECT_TRUE(Near(p.At(w / 10, h / 3), 0, 0, 0, 2));
+  EXPECT_TRUE(Near(p.At(w / 2, h / 3), 0, 128, 0, 8));
+  // Half a picture along, the empty cells come round through the wrap.
+  mr->material.mainTextureOffset = Vector2(0.5f, 0.0f);
+  Picture q = Shot("rows_offset");
+  EXPECT_TRUE(Near(q.At(w * 3 / 5, h / 3), 0, 0, 0, 2));
+  EXPECT_TRUE(Near(q.At(w * 3 / 10, h / 3), 0, 128, 0, 8));
+}
