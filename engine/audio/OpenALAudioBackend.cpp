@@ -21,9 +21,7 @@ std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::Open(std::string& why) {
     why = "no sound device";
     return nullptr;
   }
-  // The game plays a handful of sounds at once; the default 256 voices each hold mixing buffers.
-  const ALCint attributes[] = {ALC_MONO_SOURCES, 28, ALC_STEREO_SOURCES, 4, 0};
-  handles->context = alcCreateContext(handles->device, attributes);
+  handles->context = alcCreateContext(handles->device, nullptr);
   if (!handles->context || !alcMakeContextCurrent(handles->context)) {
     why = "the sound device gave no context";
     if (handles->context) alcDestroyContext(handles->context);
