@@ -1,5 +1,7 @@
 #include "engine/render/GlPrograms.h"
 
+#include "engine/base/Log.h"
+
 namespace engine {
 namespace {
 
@@ -386,9 +388,10 @@ bool BuildFieldStars(FieldStarProgram& p, const char* defines, bool es, std::str
 
 bool GlPrograms::Build(bool es, std::string& error) {
   const char* textured = "#define TEXTURED 1\n";
-  bool ok = BuildLit(lit, "", es, error) && BuildLit(litTextured, textured, es, error) &&
+  es_ = es;
+  bool ok = BuildLit(lit, "", es, error) &&
             BuildLit(litPerVertex, "", es, error, kVertexLitVertex, kVertexLitFragment) &&
-            BuildUnlit(unlit, "", es, error) && BuildUnlit(unlitTextured, textured, es, error) &&
+            BuildUnlit(unlit, "", es, error) &&
             BuildUnlit(unlitGlow, "#define GLOW 1\n", es, error) &&
             BuildQuads(texturedQuads, textured, es, error) && BuildQuads(flatQuads, "", es, error) &&
             BuildQuads(softQuads, "#define SOFT 1\n", es, error) && BuildFieldGlow(fieldGlow, es, error) &&
@@ -396,6 +399,16 @@ bool GlPrograms::Build(bool es, std::string& error) {
             BuildFieldStars(fieldFlares, "#define FLARE 1\n", es, error);
   if (!ok) Release();
   return ok;
+}
+
+bool GlPrograms::EnsureTextured() {
+  if (texturedTried_) return litTextured.id != 0 && unlitTextured.id != 0;
+  texturedTried_ = true;
+  const char* textured = "#define TEXTURED 1\n";
+  std::string error;
+  if (BuildLit(litTextured, textured, es_, error) && BuildUnlit(unlitTextured, textured, es_, error)) return true;
+  Log::Error("The renderer's textured mesh shaders do not build: " + error);
+  return false;
 }
 
 void GlPrograms::Release() {

@@ -59,7 +59,15 @@ struct GlPrograms {
 
   // False with the compiler's words in `error` when one does not build.
   bool Build(bool es, std::string& error);
+  // The textured mesh programs are made on first use: the game's own meshes carry no texture,
+  // and each program a software rasterizer compiles keeps more than a megabyte. False (with one
+  // error line, once) when they do not build.
+  bool EnsureTextured();
   void Release();
+
+ private:
+  bool es_ = false;
+  bool texturedTried_ = false;
 };
 
 }  // namespace engine

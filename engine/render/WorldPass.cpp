@@ -184,6 +184,7 @@ bool DrawCollected(RenderContext& context, Collected& c, const Matrix4& vp, cons
   bool cull = false;
   auto draw = [&](const MeshDraw& d) {
     const Material& m = d.renderer->material;
+    if ((d.program == 1 || d.program == 3) && !context.programs.EnsureTextured()) return;
     Mesh& mesh = *d.mesh;
     GpuUploads::Upload(mesh);
     const Matrix4 mvp = vp * d.model;
