@@ -1,5 +1,7 @@
 #include "engine/render/GlPrograms.h"
 
+#include <string>
+
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -27,14 +29,10 @@ void main() {
 }
 )";
 
-const char* kLitFragment = R"(
-in vec3 vNormal;
-in vec3 vWorld;
-in vec2 vUV;
-in vec4 vColor;
-uniform vec4 uColor;
+// The light on a surface: ambient and diffuse on its colour, a highlight and a rim glow. The lit
+// programs put it before their own code, per pixel or per vertex.
+const char* kLight = R"(
 uniform vec3 uEmissive;
-uniform sampler2D uTex;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -42,6 +40,23 @@ uniform vec3 uCamPos;
 uniform vec2 uShine;
 uniform vec4 uRim;
 uniform float uRimPower;
+vec4 Light(vec4 base, vec3 n, vec3 v) {
+  float nl = max(dot(n, uLightDir), 0.0);
+  vec3 h = normalize(uLightDir + v);
+  float shine = nl > 0.0 ? pow(max(dot(n, h), 0.0), uShine.y) * uShine.x : 0.0;
+  float rim = pow(1.0 - max(dot(n, v), 0.0), uRimPower) * uRim.a;
+  vec3 c = base.rgb * (uAmbient + uLightColor * nl) + uLightColor * shine + uRim.rgb * rim + uEmissive;
+  return vec4(c, clamp(base.a + rim * 0.6 + shine, 0.0, 1.0));
+}
+)";
+
+const char* kLitFragment = R"(
+in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vUV;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
   vec4 base = uColor * vColor;
@@ -50,13 +65,7 @@ void main() {
 #endif
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  vec3 v = normalize(uCamPos - vWorld);
-  float nl = max(dot(n, uLightDir), 0.0);
-  vec3 h = normalize(uLightDir + v);
-  float shine = nl > 0.0 ? pow(max(dot(n, h), 0.0), uShine.y) * uShine.x : 0.0;
-  float rim = pow(1.0 - max(dot(n, v), 0.0), uRimPower) * uRim.a;
-  vec3 c = base.rgb * (uAmbient + uLightColor * nl) + uLightColor * shine + uRim.rgb * rim + uEmissive;
-  fragColor = vec4(c, clamp(base.a + rim * 0.6 + shine, 0.0, 1.0));
+  fragColor = Light(base, n, normalize(uCamPos - vWorld));
 }
 )";
 
@@ -70,25 +79,10 @@ uniform mat4 uMVP;
 uniform mat4 uModel;
 uniform mat3 uNormalMat;
 uniform vec4 uColor;
-uniform vec3 uEmissive;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCamPos;
-uniform vec2 uShine;
-uniform vec4 uRim;
-uniform float uRimPower;
 out vec4 vColor;
 void main() {
-  vec4 base = uColor * aColor;
-  vec3 n = normalize(uNormalMat * aNormal);
   vec3 v = normalize(uCamPos - (uModel * vec4(aPos, 1.0)).xyz);
-  float nl = max(dot(n, uLightDir), 0.0);
-  vec3 h = normalize(uLightDir + v);
-  float shine = nl > 0.0 ? pow(max(dot(n, h), 0.0), uShine.y) * uShine.x : 0.0;
-  float rim = pow(1.0 - max(dot(n, v), 0.0), uRimPower) * uRim.a;
-  vec3 c = base.rgb * (uAmbient + uLightColor * nl) + uLightColor * shine + uRim.rgb * rim + uEmissive;
-  vColor = vec4(c, clamp(base.a + rim * 0.6 + shine, 0.0, 1.0));
+  vColor = Light(uColor * aColor, normalize(uNormalMat * aNormal), v);
   gl_Position = uMVP * vec4(aPos, 1.0);
 }
 )";
@@ -314,9 +308,11 @@ GLuint Link(const char* vs, const char* fs, const char* defines, bool es, std::s
   return Checked(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram, error);
 }
 
-bool BuildLit(LitProgram& p, const char* defines, bool es, std::string& error, const char* vertex = kMeshVertex,
-              const char* fragment = kLitFragment) {
-  p.id = Link(vertex, fragment, defines, es, error);
+// Per pixel, or with atVertices the light worked out in the vertex stage.
+bool BuildLit(LitProgram& p, const char* defines, bool es, std::string& error, bool atVertices = false) {
+  const std::string vertex = atVertices ? std::string(kLight) + kVertexLitVertex : std::string(kMeshVertex);
+  const std::string fragment = atVertices ? std::string(kVertexLitFragment) : std::string(kLight) + kLitFragment;
+  p.id = Link(vertex.c_str(), fragment.c_str(), defines, es, error);
   if (!p.id) return false;
   auto u = [&](const char* name) { return glGetUniformLocation(p.id, name); };
   p.mvp = u("uMVP");
@@ -390,7 +386,7 @@ bool GlPrograms::Build(bool es, std::string& error) {
   const char* textured = "#define TEXTURED 1\n";
   es_ = es;
   bool ok = BuildLit(lit, "", es, error) &&
-            BuildLit(litPerVertex, "", es, error, kVertexLitVertex, kVertexLitFragment) &&
+            BuildLit(litPerVertex, "", es, error, true) &&
             BuildUnlit(unlit, "", es, error) &&
             BuildUnlit(unlitGlow, "#define GLOW 1\n", es, error) &&
             BuildQuads(texturedQuads, textured, es, error) && BuildQuads(flatQuads, "", es, error) &&
