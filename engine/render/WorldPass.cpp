@@ -51,7 +51,12 @@ Collected& Scratch() {
 constexpr float kVertexLitShininess = 12.0f;
 
 const LitProgram* LitOf(const GlPrograms& programs, int program) {
-  return program == 0 ? &programs.lit : program == 1 ? &programs.litTextured : program == 4 ? &programs.litPerVertex : nullptr;
+  switch (program) {
+    case 0: return &programs.lit;
+    case 1: return &programs.litTextured;
+    case 4: return &programs.litPerVertex;
+    default: return nullptr;
+  }
 }
 
 const UnlitProgram& UnlitOf(const GlPrograms& programs, int program) {
@@ -94,12 +99,11 @@ void Collect(RenderContext& context, const GameObject& go, const Matrix4& vp, co
     const Material& m = mr->material;
     const float depth = glm::dot(center - camPos, camForward);
     Mesh& shown = mr->mesh->ForPixels(pixels.Across(2.0f * mr->mesh->BoundingRadius() * scale, depth));
+    int program = (m.unlit ? 2 : 0) + (m.mainTexture ? 1 : 0);
+    if (m.unlit && m.roundGlow) program = 5;
     // A coarse copy is a small picture: unless its highlight is a tight spot, its light is
     // worked out at the vertices.
-    const int program = &shown != mr->mesh.get() && !m.unlit && !m.mainTexture && m.shininess <= kVertexLitShininess
-                            ? 4
-                        : m.unlit && m.roundGlow ? 5
-                                                 : (m.unlit ? 2 : 0) + (m.mainTexture ? 1 : 0);
+    if (program == 0 && &shown != mr->mesh.get() && m.shininess <= kVertexLitShininess) program = 4;
     MeshDraw d{mr, &shown, model, depth, program};
     if (m.starField) out.fields.push_back(d);
     else (m.transparent ? out.transparent : out.opaque).push_back(d);
