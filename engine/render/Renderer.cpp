@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -35,10 +37,24 @@ namespace {
 
 using SteadyTime = std::chrono::steady_clock;
 
+// Rows of the back buffer compared to tell whether the window kept its picture since it was drawn.
+constexpr int kKeptRows = 6;
+// Frames in a row that found the picture gone before every frame is drawn whole for good (a
+// window that swaps between two or three buffers misses once or twice, then finds its own).
+constexpr int kKeptMisses = 3;
+
 struct State {
   RenderContext context;
   // What the last drawn frame of screen elements alone looked like (0: not such a frame).
   uint64_t shown = 0;
+  // Screens whose models turn (the shop): the look of the last whole frame with its models
+  // counted by their rects, and its rows outside the models as that frame left them. A frame of
+  // the same look finding those rows in the back buffer draws only inside the models' rects.
+  uint64_t kept = 0;
+  std::vector<uint8_t> keptRows, readRows;
+  std::vector<ScreenRect> moving;
+  int keptMisses = 0;
+  bool keepOff = false;
   bool drawn = true;
   FrameTimes drawTimes;
   FrameTimes intervals;
@@ -50,9 +66,62 @@ std::unique_ptr<State> gState;
 ScreenDrawSource gScreenSource;
 FrameTimes gEmptyTimes;
 
+// The kept rows of the back buffer as they stand, the models' rects blanked (they are drawn
+// anew every frame).
+void ReadRows(const RenderContext& c, const std::vector<ScreenRect>& moving, std::vector<uint8_t>& rows) {
+  const size_t stride = static_cast<size_t>(c.width) * 4;
+  rows.assign(stride * kKeptRows, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  for (int k = 0; k < kKeptRows; ++k) {
+    const int y = (2 * k + 1) * c.height / (2 * kKeptRows);
+    uint8_t* row = rows.data() + stride * k;
+    glReadPixels(0, y, c.width, 1, GL_RGBA, GL_UNSIGNED_BYTE, row);
+    for (const ScreenRect& r : moving) {
+      if (y + 1 < r.y || y > r.yMax() + 1) continue;
+      const int x0 = std::clamp(static_cast<int>(std::floor(r.x)) - 1, 0, c.width);
+      const int x1 = std::clamp(static_cast<int>(std::ceil(r.xMax())) + 1, 0, c.width);
+      if (x1 > x0) std::memset(row + x0 * 4, 0, static_cast<size_t>(x1 - x0) * 4);
+    }
+  }
+}
+
+// Whether the back buffer still holds the last whole frame's picture outside the models.
+bool PictureKept(State& s) {
+  if (s.keepOff || s.kept == 0) return false;
+  ReadRows(s.context, s.moving, s.readRows);
+  if (s.readRows == s.keptRows) {
+    s.keptMisses = 0;
+    return true;
+  }
+  if (++s.keptMisses >= kKeptMisses) {
+    s.keepOff = true;
+    Log::Info("The window does not keep its picture from one frame to the next: every frame is drawn whole");
+  }
+  return false;
+}
+
+// Only the models' rects, a pixel around each, are drawn: the scissor holds their bounds.
+void ClipToModels(RenderContext& c, const std::vector<ScreenRect>& moving) {
+  float x0 = static_cast<float>(c.width), y0 = static_cast<float>(c.height), x1 = 0.0f, y1 = 0.0f;
+  for (const ScreenRect& r : moving) {
+    x0 = std::min(x0, r.x);
+    y0 = std::min(y0, r.y);
+    x1 = std::max(x1, r.xMax());
+    y1 = std::max(y1, r.yMax());
+  }
+  c.clipX = std::clamp(static_cast<int>(std::floor(x0)) - 1, 0, c.width);
+  c.clipY = std::clamp(static_cast<int>(std::floor(y0)) - 1, 0, c.height);
+  c.clipWidth = std::clamp(static_cast<int>(std::ceil(x1)) + 1, 0, c.width) - c.clipX;
+  c.clipHeight = std::clamp(static_cast<int>(std::ceil(y1)) + 1, 0, c.height) - c.clipY;
+  // An empty box would mean "the whole frame": one pixel instead.
+  c.clipWidth = std::max(1, c.clipWidth);
+  c.clipHeight = std::max(1, c.clipHeight);
+}
+
 // False when the frame would show what the last one shows.
 bool DrawScene(bool always) {
-  RenderContext& c = gState->context;
+  State& s = *gState;
+  RenderContext& c = s.context;
   c.width = std::max(1, Screen::width());
   c.height = std::max(1, Screen::height());
   Camera* camera = World::Exists() ? Camera::main() : nullptr;
@@ -60,16 +129,33 @@ bool DrawScene(bool always) {
   if (gScreenSource && World::Exists()) gScreenSource(c.width, c.height, c.screen);
   else c.screen.Clear();
   // Menus that stand still cost nothing to show again. (Worlds without a camera draw nothing.)
-  const uint64_t look = camera && WorldPass::HasAnything() ? 0 : ScreenLook(c.screen, c.width, c.height, bg);
-  if (!always && look != 0 && look == gState->shown) return false;
-  gState->shown = look;
+  s.moving.clear();
+  const bool world = camera && WorldPass::HasAnything(c.screen.screenRoots);
+  const uint64_t look = world ? 0 : ScreenLook(c.screen, c.width, c.height, bg, &s.moving);
+  bool part = false;
+  if (s.moving.empty()) {
+    if (!always && look != 0 && look == s.shown) return false;
+    s.shown = look;
+    s.kept = 0;
+  } else {
+    // A turning model changes its rect alone: the rest stays as the back buffer holds it.
+    s.shown = 0;
+    part = !always && look == s.kept && PictureKept(s);
+  }
+  c.clipWidth = 0;
+  if (part) ClipToModels(c, s.moving);
 
   c.counts = {};
   c.batch.quads = 0;
   c.batch.drawCalls = 0;
   GpuUploads::EmptyTrash();
   glViewport(0, 0, c.width, c.height);
-  glDisable(GL_SCISSOR_TEST);
+  if (c.clipped()) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(c.clipX, c.clipY, c.clipWidth, c.clipHeight);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
   glClearColor(bg.r, bg.g, bg.b, 1.0f);
   c.clearColour = Color{bg.r, bg.g, bg.b, 1.0f};
   c.nothingDrawn = true;
@@ -87,6 +173,14 @@ bool DrawScene(bool always) {
   c.counts.uiQuads = c.batch.quads - worldQuads;
   c.counts.drawCalls += c.batch.drawCalls;
   if (c.text) c.text->EndFrame();
+  if (c.clipped()) {
+    glDisable(GL_SCISSOR_TEST);
+    c.clipWidth = 0;
+  } else if (!s.moving.empty() && !s.keepOff) {
+    // What the next frames compare the back buffer with.
+    ReadRows(c, s.moving, s.keptRows);
+    s.kept = look;
+  }
   return true;
 }
 
@@ -123,7 +217,9 @@ bool Renderer::installed() { return gState != nullptr; }
 bool Renderer::frameDrawn() { return !gState || gState->drawn; }
 
 void Renderer::Invalidate() {
-  if (gState) gState->shown = 0;
+  if (!gState) return;
+  gState->shown = 0;
+  gState->kept = 0;
 }
 
 void Renderer::SetScreenSource(ScreenDrawSource source) { gScreenSource = std::move(source); }

@@ -37,7 +37,9 @@ class Renderer {
 
   // One frame into the back buffer (the render step calls it). A frame that would show exactly
   // what the last one showed (screen elements only, none of them changed, no world drawn) is
-  // not drawn again: frameDrawn() is then false and the window keeps what it shows.
+  // not drawn again: frameDrawn() is then false and the window keeps what it shows. A frame in
+  // which only screen models turn in their rects draws only those rects over the back buffer,
+  // where the back buffer is found to keep the last frame's picture.
   static void DrawFrame();
   static bool frameDrawn();
   // The next frame is drawn whatever it shows (the window lost what it showed).

@@ -258,12 +258,16 @@ bool DrawCollected(RenderContext& context, Collected& c, const Matrix4& vp, cons
 
 }  // namespace
 
-bool HasAnything() {
+bool HasAnything(const std::vector<const GameObject*>& screenRoots) {
   for (GameObject* go : World::Current().objects()) {
     if (!go || !go->activeInHierarchy() || go->isPrototype()) continue;
+    // The particle pass draws every system, under a screen root or not.
+    const bool screens = UnderAny(*go, screenRoots);
     for (const auto& c : go->components()) {
       if (!c->enabled()) continue;
-      if (dynamic_cast<const MeshRenderer*>(c.get()) || dynamic_cast<const ParticleSystem*>(c.get())) return true;
+      if ((!screens && dynamic_cast<const MeshRenderer*>(c.get())) || dynamic_cast<const ParticleSystem*>(c.get())) {
+        return true;
+      }
     }
   }
   return false;
@@ -294,6 +298,12 @@ void DrawModel(RenderContext& context, const GameObject& root, const ScreenRect&
   // The rect, kept on the screen.
   int x0 = std::max(0, static_cast<int>(std::floor(r.x))), y0 = std::max(0, static_cast<int>(std::floor(r.y)));
   int x1 = std::min(width, static_cast<int>(std::ceil(r.xMax()))), y1 = std::min(height, static_cast<int>(std::ceil(r.yMax())));
+  if (context.clipped()) {
+    x0 = std::max(x0, context.clipX);
+    y0 = std::max(y0, context.clipY);
+    x1 = std::min(x1, context.clipX + context.clipWidth);
+    y1 = std::min(y1, context.clipY + context.clipHeight);
+  }
   if (x1 <= x0 || y1 <= y0 || r.width < 1.0f || r.height < 1.0f) return;
   glViewport(static_cast<GLint>(std::floor(r.x)), static_cast<GLint>(std::floor(r.y)), static_cast<GLsizei>(r.width),
              static_cast<GLsizei>(r.height));
@@ -318,7 +328,8 @@ void DrawModel(RenderContext& context, const GameObject& root, const ScreenRect&
   CollectTree(context, root, vp, PixelScale(proj, static_cast<int>(r.height)), camPos, look * Vector3(0.0f, 0.0f, 1.0f),
               c);
   DrawCollected(context, c, vp, camPos);
-  glDisable(GL_SCISSOR_TEST);
+  if (context.clipped()) glScissor(context.clipX, context.clipY, context.clipWidth, context.clipHeight);
+  else glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
   glViewport(0, 0, width, height);
 }

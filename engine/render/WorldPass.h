@@ -15,8 +15,9 @@ struct ScreenRect;
 
 namespace WorldPass {
 
-// Whether the world has anything to draw at all (meshes or particles).
-bool HasAnything();
+// Whether the world has anything to draw at all (meshes or particles), the screen roots' meshes
+// left out.
+bool HasAnything(const std::vector<const GameObject*>& screenRoots);
 
 // Meshes under the screen roots are left to the screen elements. True when anything was drawn
 // that wrote depth (the particles then test against it).

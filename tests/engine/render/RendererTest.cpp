@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "engine/render/Material.h"
@@ -443,4 +444,106 @@ TEST_F(RendererTest, EveryRowOfStarTilesShowsItsLightsAndCloudlessCellsLeaveTheS
   Picture q = Shot("rows_offset");
   EXPECT_TRUE(Near(q.At(w * 3 / 5, h / 3), 0, 0, 0, 2));
   EXPECT_TRUE(Near(q.At(w * 3 / 10, h / 3), 0, 128, 0, 8));
+}
+
+#include <epoxy/gl.h>
+
+#include "engine/base/Log.h"
+
+namespace {
+// The back buffer as it stands, without drawing: x from the left, y from the bottom.
+std::array<uint8_t, 4> BackPixel(int x, int y) {
+  std::array<uint8_t, 4> px{};
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  return px;
+}
+// Paints a box of the back buffer green behind the renderer's back.
+void Scribble(int x, int y, int w, int h) {
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, w, h);
+  glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+}
+}  // namespace
+
+// The shop's turntable: the rest of the screen stands still, so a frame draws only the model's
+// rect over what the back buffer kept, and the whole frame again when the picture was lost.
+TEST_F(RendererTest, AScreenWithATurningModelDrawsOnlyTheModelsRectWhileTheRestIsKept) {
+  AddCamera();
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* panel = GameObject::Create("panel");
+  panel->transform().SetParent(&canvas->transform());
+  RectTransform::Of(*panel).Stretch();
+  Image* back = panel->AddComponent<Image>();
+  back->color = {0.0f, 0.0f, 1.0f, 1.0f};
+  GameObject* display = GameObject::Create("display");
+  display->transform().SetParent(&canvas->transform());
+  RectTransform::Of(*display).Place({0.5f, 0.5f}, {600.0f, 600.0f});
+  display->AddComponent<Image>()->color = {1.0f, 1.0f, 1.0f, 0.0f};
+  GameObject* model = GameObject::Create("model");
+  model->transform().SetParent(&display->transform());
+  Material red;
+  red.color = {1.0f, 0.0f, 0.0f, 1.0f};
+  GameObject* box = GameObject::Create("box");
+  box->transform().SetParent(&model->transform());
+  box->transform().SetLocalPosition({0.3f, 0.0f, 0.0f});
+  box->AddComponent<MeshRenderer>(MeshBuilder::Box({1.0f, 0.6f, 0.4f}), red);
+  UiModel* view = display->AddComponent<UiModel>();
+  view->root = model;
+  view->radius = 1.0f;
+  const int w = Screen::width(), h = Screen::height();
+  auto green = [](const std::array<uint8_t, 4>& px) { return Near(px.data(), 0, 255, 0); };
+
+  Frame();
+  // A mark outside the model's rect, on no row the renderer compares, stays: only the rect is
+  // drawn, and what it draws is the whole frame's picture there, turn after turn.
+  Scribble(2, 2, 4, 4);
+  for (float turn : {0.0f, 35.0f, 80.0f}) {
+    model->transform().SetLocalRotation(Euler(0.0f, turn, 0.0f));
+    Frame();
+    EXPECT_TRUE(green(BackPixel(3, 3))) << turn;
+    std::vector<uint8_t> drawn(static_cast<size_t>(w) * h * 4);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, drawn.data());
+    Picture whole = Shot("turning");
+    int differ = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 8; x < w; ++x) differ += !Near(&drawn[(static_cast<size_t>(y) * w + x) * 4], whole.At(x, y)[0],
+                                                   whole.At(x, y)[1], whole.At(x, y)[2], 0);
+    }
+    EXPECT_EQ(differ, 0) << turn;
+    Frame();
+    Scribble(2, 2, 4, 4);
+  }
+  // The model gone from its rect: the rect shows the panel again.
+  box->SetActive(false);
+  Frame();
+  EXPECT_TRUE(Near(BackPixel(w / 2, h / 2).data(), 0, 0, 255));
+  EXPECT_TRUE(green(BackPixel(3, 3)));
+  box->SetActive(true);
+  // Anything else changed: the whole frame.
+  back->color = {0.0f, 0.0f, 0.8f, 1.0f};
+  Frame();
+  EXPECT_TRUE(Near(BackPixel(3, 3).data(), 0, 0, 204));
+  // The picture lost (a compared row changed): the whole frame again, mark and all.
+  Scribble(2, 2, 4, 4);
+  Scribble(0, h / 12, w, 1);
+  Frame();
+  EXPECT_TRUE(Near(BackPixel(3, 3).data(), 0, 0, 204));
+  EXPECT_TRUE(Near(BackPixel(w - 2, h / 12).data(), 0, 0, 204));
+  // A window that never keeps its picture: after a few misses every frame is drawn whole.
+  std::vector<std::string> lines;
+  const int listener = Log::AddListener([&](LogLevel, const std::string& line) { lines.push_back(line); });
+  for (int i = 0; i < 3; ++i) {
+    Scribble(0, h / 12, w, 1);
+    Frame();
+  }
+  Log::RemoveListener(listener);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "The window does not keep its picture from one frame to the next: every frame is drawn whole");
+  Scribble(2, 2, 4, 4);
+  Frame();
+  EXPECT_TRUE(Near(BackPixel(3, 3).data(), 0, 0, 204));
 }
