@@ -12,10 +12,21 @@ pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(CRYPTOPP REQUIRED IMPORTED_TARGET libcrypto++)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 
+# Crypto++ is linked from its archive where there is one: the few ciphers the store uses come in,
+# not the relocations of the whole shared library (over 3 MB of memory at run time).
+find_library(CRYPTOPP_ARCHIVE NAMES libcrypto++.a)
+if(CRYPTOPP_ARCHIVE)
+  add_library(ufocat_cryptopp INTERFACE)
+  target_include_directories(ufocat_cryptopp SYSTEM INTERFACE ${CRYPTOPP_INCLUDE_DIRS})
+  target_link_libraries(ufocat_cryptopp INTERFACE ${CRYPTOPP_ARCHIVE})
+else()
+  add_library(ufocat_cryptopp ALIAS PkgConfig::CRYPTOPP)
+endif()
+
 add_library(ufocat_thirdparty INTERFACE)
 target_link_libraries(ufocat_thirdparty INTERFACE
   SDL2::SDL2 SDL2_ttf::SDL2_ttf OpenAL::OpenAL SQLite::SQLite3 nlohmann_json::nlohmann_json
-  PkgConfig::EPOXY PkgConfig::STB PkgConfig::BULLET PkgConfig::CRYPTOPP PkgConfig::FONTCONFIG
+  PkgConfig::EPOXY PkgConfig::STB PkgConfig::BULLET ufocat_cryptopp PkgConfig::FONTCONFIG
   Threads::Threads)
 # Outside headers are not ours to warn about.
 get_target_property(_inc PkgConfig::BULLET INTERFACE_INCLUDE_DIRECTORIES)

@@ -28,17 +28,24 @@ std::shared_ptr<AudioClip> AudioClip::CreateLazy(std::string name, int frequency
   auto clip = std::make_shared<AudioClip>(std::move(name), frequency, std::vector<int16_t>{});
   clip->count_ = std::max(0, samples);
   clip->make_ = std::move(make);
+  clip->made_ = !clip->make_;
   return clip;
 }
 
 const std::vector<int16_t>& AudioClip::data() const {
-  if (make_) {
-    auto make = std::move(make_);
-    make_ = nullptr;
-    data_ = make();
+  if (!made_) {
+    data_ = make_();
     data_.resize(static_cast<size_t>(count_), 0);
+    made_ = true;
   }
   return data_;
+}
+
+void AudioClip::Unload() const {
+  if (!make_ || !made_) return;
+  data_.clear();
+  data_.shrink_to_fit();
+  made_ = false;
 }
 
 }  // namespace engine

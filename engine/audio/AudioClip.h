@@ -31,7 +31,10 @@ class AudioClip {
   float length() const { return static_cast<float>(count_) / static_cast<float>(frequency_); }
   // The samples, made now if they were not yet.
   const std::vector<int16_t>& data() const;
-  bool made() const { return !make_; }
+  bool made() const { return made_; }
+  // A lazy clip lets its samples go (a backend that keeps its own copy calls it); they are made
+  // again if asked for. A clip made from samples keeps them.
+  void Unload() const;
   // Unique for the launch; backends key their buffers by it.
   uint64_t id() const { return id_; }
 
@@ -39,7 +42,8 @@ class AudioClip {
   std::string name_;
   int frequency_;
   mutable std::vector<int16_t> data_;
-  mutable std::function<std::vector<int16_t>()> make_;
+  std::function<std::vector<int16_t>()> make_;
+  mutable bool made_ = true;
   int count_;
   uint64_t id_;
 };

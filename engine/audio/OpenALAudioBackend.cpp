@@ -91,6 +91,8 @@ unsigned OpenALAudioBackend::BufferFor(const AudioClip& clip) {
   const auto& data = clip.data();
   alBufferData(buffer, AL_FORMAT_MONO16, data.data(), static_cast<ALsizei>(data.size() * sizeof(int16_t)),
                clip.frequency());
+  // OpenAL keeps its own copy: ours would only double the memory.
+  clip.Unload();
   buffers_[clip.id()] = buffer;
   return buffer;
 }

@@ -303,6 +303,10 @@ GLuint Link(const char* vs, const char* fs, const char* defines, bool es, std::s
   glAttachShader(p, v);
   glAttachShader(p, f);
   glLinkProgram(p);
+  // Detached, the stages are freed now: a stage still attached keeps its compiled form (hundreds
+  // of kilobytes in a software driver) for as long as the program lives.
+  glDetachShader(p, v);
+  glDetachShader(p, f);
   glDeleteShader(v);
   glDeleteShader(f);
   return Checked(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram, error);

@@ -131,4 +131,12 @@ TEST(SoundClips, LazyClipsKnowTheirLengthAtOnceAndAreMadeOnlyWhenAskedFor) {
   EXPECT_EQ(lazy.miau->data(), made.miau->data());
   EXPECT_TRUE(lazy.miau->made());
   EXPECT_FALSE(lazy.ohNo->made());
+  // Let go once a backend has its copy, it is made again the same when asked; a clip made from
+  // samples keeps them.
+  lazy.miau->Unload();
+  EXPECT_FALSE(lazy.miau->made());
+  EXPECT_EQ(lazy.miau->data(), made.miau->data());
+  made.miau->Unload();
+  EXPECT_TRUE(made.miau->made());
+  EXPECT_EQ(made.miau->data().size(), static_cast<size_t>(made.miau->samples()));
 }
