@@ -201,7 +201,9 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-// Each instance is one copy of the picture (a tile), each star a quad of four corners. uPixels
+// Each instance is one copy of the picture (a tile), each star a quad of four corners, or with
+// POINTS one point sprite (one vertex and one primitive a light instead of four and two, which
+// a software rasterizer pays for light by light). uPixels
 // is how many screen pixels one picture pixel covers; uLo and uHi bound the picture points on
 // screen, so lights of a tile copy that shows only in part cost nothing where they do not show.
 const char* kFieldStarVertex = R"(
@@ -221,9 +223,15 @@ uniform float uColumns;
 uniform vec4 uColor;
 uniform float uPixels;
 uniform vec4 uRange;
-out vec2 vLocal;
 out vec4 vColor;
 out float vRadius;
+#ifdef POINTS
+uniform float uPointMax;
+uniform float uPixelsV;
+out float vReach;
+#else
+out vec2 vLocal;
+#endif
 void main() {
   float id = float(gl_InstanceID);
   float row = floor(id / uColumns);
@@ -244,23 +252,41 @@ void main() {
   vColor = uColor * aColor;
   vColor.a /= grow * grow;
   vRadius = radius * grow;
+#ifdef POINTS
+  vReach = reach;
+  gl_PointSize = min(2.0 * reach * vRadius * max(uPixels, uPixelsV), uPointMax);
+  gl_Position = uMatrix * vec4(uCorner + uEdgeU * mid.x + uEdgeV * mid.y, 1.0);
+#else
   vec2 corner = vec2(mod(aCornerRadius.x, 2.0), floor(aCornerRadius.x / 2.0)) * 2.0 - 1.0;
   vLocal = corner * reach;
   vec2 q = (at + corner * reach * vRadius / uPicture - uOffset) / uScale;
   gl_Position = uMatrix * vec4(uCorner + uEdgeU * q.x + uEdgeV * q.y, 1.0);
+#endif
 }
 )";
 
 // vLocal is the distance from the light's middle in radii; a flare adds its thin cross.
 const char* kFieldStarFragment = R"(
-in vec2 vLocal;
 in vec4 vColor;
 in float vRadius;
+#ifdef POINTS
+// A picture stretched on screen stretches its lights: the point is as wide as the longer way.
+uniform float uPixels;
+uniform float uPixelsV;
+in float vReach;
+#else
+in vec2 vLocal;
+#endif
 out vec4 fragColor;
 void main() {
-  float v = exp(-dot(vLocal, vLocal) * 1.6);
+#ifdef POINTS
+  vec2 local = (gl_PointCoord * 2.0 - 1.0) * vReach * max(uPixels, uPixelsV) / vec2(uPixels, uPixelsV);
+#else
+  vec2 local = vLocal;
+#endif
+  float v = exp(-dot(local, local) * 1.6);
 #ifdef FLARE
-  vec2 p = abs(vLocal) * vRadius;
+  vec2 p = abs(local) * vRadius;
   v += (exp(-p.x * 2.2 - p.y / (vRadius * 2.5)) + exp(-p.y * 2.2 - p.x / (vRadius * 2.5))) * 0.45;
 #endif
   fragColor = vec4(vColor.rgb, min(1.0, vColor.a * v));
@@ -381,7 +407,29 @@ bool BuildFieldStars(FieldStarProgram& p, const char* defines, bool es, std::str
   p.columns = glGetUniformLocation(p.id, "uColumns");
   p.pixels = glGetUniformLocation(p.id, "uPixels");
   p.range = glGetUniformLocation(p.id, "uRange");
+  p.pointMax = glGetUniformLocation(p.id, "uPointMax");
+  p.pixelsV = glGetUniformLocation(p.id, "uPixelsV");
   return true;
+}
+
+// The largest point sprite the driver draws: the plain lights are drawn as points where it is
+// at least this (a few drivers allow only 1).
+constexpr float kLeastPointMax = 64.0f;
+
+float PointMax(bool es) {
+  GLfloat range[2] = {0.0f, 0.0f};
+  glGetFloatv(es ? GL_ALIASED_POINT_SIZE_RANGE : GL_POINT_SIZE_RANGE, range);
+  glGetError();
+  return range[1];
+}
+
+bool BuildStarPoints(GlPrograms& programs, bool es, std::string& error) {
+  programs.pointMax = PointMax(es);
+  programs.starPoints = GlPrograms::pointSprites && programs.pointMax >= kLeastPointMax;
+  if (!programs.starPoints) return BuildFieldStars(programs.fieldStars, "", es, error);
+  // Desktop GL takes a point's size from the shader only when asked; ES always does.
+  if (!es) glEnable(GL_PROGRAM_POINT_SIZE);
+  return BuildFieldStars(programs.fieldStars, "#define POINTS 1\n", es, error);
 }
 
 }  // namespace
@@ -395,7 +443,7 @@ bool GlPrograms::Build(bool es, std::string& error) {
             BuildUnlit(unlitGlow, "#define GLOW 1\n", es, error) &&
             BuildQuads(texturedQuads, textured, es, error) && BuildQuads(flatQuads, "", es, error) &&
             BuildQuads(softQuads, "#define SOFT 1\n", es, error) && BuildFieldGlow(fieldGlow, es, error) &&
-            BuildFieldStars(fieldStars, "", es, error) &&
+            BuildStarPoints(*this, es, error) &&
             BuildFieldStars(fieldFlares, "#define FLARE 1\n", es, error);
   if (!ok) Release();
   return ok;

@@ -39,7 +39,7 @@ struct FieldGlowProgram {
 struct FieldStarProgram {
   GLuint id = 0;
   FieldPlacementUniforms place;
-  GLint picture, tileBase, columns, pixels, range;
+  GLint picture, tileBase, columns, pixels, range, pointMax, pixelsV;
 };
 
 struct GlPrograms {
@@ -54,8 +54,14 @@ struct GlPrograms {
   QuadProgram flatQuads;
   QuadProgram softQuads;
   FieldGlowProgram fieldGlow;
+  // The plain lights, as point sprites where starPoints (the driver draws them up to pointMax
+  // pixels across), as quads otherwise; the flares are always quads.
   FieldStarProgram fieldStars;
   FieldStarProgram fieldFlares;
+  bool starPoints = false;
+  float pointMax = 0.0f;
+  // Off: the plain lights are quads whatever the driver allows (tests compare the two).
+  static inline bool pointSprites = true;
 
   // False with the compiler's words in `error` when one does not build.
   bool Build(bool es, std::string& error);

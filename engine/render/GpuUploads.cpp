@@ -78,7 +78,7 @@ struct StarVertex {
 
 void Upload(StarField& f) {
   if (f.glGeneration != GpuTrash::generation()) {
-    f.glowTexture = f.starVao = f.starVbo = f.starIbo = 0;
+    f.glowTexture = f.starVao = f.starVbo = f.starIbo = f.starPointVao = 0;
     f.glGeneration = GpuTrash::generation();
   }
   if (f.starVao != 0 && f.uploadedVersion == f.version()) return;
@@ -94,6 +94,7 @@ void Upload(StarField& f) {
   }
   if (f.starVao == 0) {
     glGenVertexArrays(1, &f.starVao);
+    glGenVertexArrays(1, &f.starPointVao);
     glGenBuffers(1, &f.starVbo);
     glGenBuffers(1, &f.starIbo);
   }
@@ -129,15 +130,21 @@ void Upload(StarField& f) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, f.starIbo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                GL_STATIC_DRAW);
-  const GLsizei stride = sizeof(StarVertex);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StarVertex, u)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StarVertex, corner)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StarVertex, r)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StarVertex, reach)));
+  auto attributes = [](GLsizei stride) {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StarVertex, u)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StarVertex, corner)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StarVertex, r)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StarVertex, reach)));
+  };
+  attributes(sizeof(StarVertex));
+  // As points: each light's first corner alone.
+  glBindVertexArray(f.starPointVao);
+  glBindBuffer(GL_ARRAY_BUFFER, f.starVbo);
+  attributes(4 * sizeof(StarVertex));
   glBindVertexArray(0);
   f.uploadedVersion = f.version();
 }

@@ -7,6 +7,7 @@ namespace engine {
 StarField::~StarField() {
   GpuTrash::Texture(glowTexture, glGeneration);
   GpuTrash::Buffers(starVao, starVbo, starIbo, glGeneration);
+  GpuTrash::Buffers(starPointVao, 0, 0, glGeneration);
 }
 
 }  // namespace engine

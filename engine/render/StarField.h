@@ -66,6 +66,7 @@ class StarField {
   unsigned starVao = 0;
   unsigned starVbo = 0;
   unsigned starIbo = 0;
+  unsigned starPointVao = 0;  // the same lights, one vertex each (point sprites)
   unsigned uploadedVersion = 0;
   unsigned glGeneration = 0;
   unsigned plainStars = 0;  // uploaded plain lights first, then the flares

@@ -174,22 +174,28 @@ void Draw(RenderContext& context, StarField& field, const Placement& place) {
     const Vector3 at = place.corner + place.edgeU * mid.x + place.edgeV * mid.y;
     const Vector3 step = place.edgeU * (1.0f / (static_cast<float>(field.width) * place.scale.x));
     const Vector4 a = place.matrix * Vector4(at, 1.0f), b = place.matrix * Vector4(at + step, 1.0f);
-    float pixels = 1.0f;
-    if (a.w > 0.0f && b.w > 0.0f) {
-      const Vector2 d = (Vector2(b) / b.w - Vector2(a) / a.w) * Vector2(context.width * 0.5f, context.height * 0.5f);
-      pixels = glm::length(d);
+    const Vector3 stepV = place.edgeV * (1.0f / (static_cast<float>(field.height) * place.scale.y));
+    const Vector4 c = place.matrix * Vector4(at + stepV, 1.0f);
+    float pixels = 1.0f, pixelsV = 1.0f;
+    if (a.w > 0.0f && b.w > 0.0f && c.w > 0.0f) {
+      const Vector2 half(context.width * 0.5f, context.height * 0.5f);
+      pixels = glm::length((Vector2(b) / b.w - Vector2(a) / a.w) * half);
+      pixelsV = glm::length((Vector2(c) / c.w - Vector2(a) / a.w) * half);
     }
-    glBindVertexArray(field.starVao);
     const unsigned plain = field.plainStars, flares = static_cast<unsigned>(field.stars.size()) - plain;
     for (int group = 0; group < 2; ++group) {
       const unsigned count = group == 0 ? plain : flares;
       if (count == 0) continue;
       const FieldStarProgram& p = group == 0 ? programs.fieldStars : programs.fieldFlares;
+      const bool points = group == 0 && programs.starPoints;
+      glBindVertexArray(points ? field.starPointVao : field.starVao);
       glUseProgram(p.id);
       SetPlacement(p.place, place);
+      if (points) glUniform1f(p.pointMax, programs.pointMax);
       glUniform2f(p.picture, static_cast<float>(field.width), static_cast<float>(field.height));
       glUniform1f(p.columns, static_cast<float>(columns));
       glUniform1f(p.pixels, pixels);
+      if (points) glUniform1f(p.pixelsV, pixelsV);
       glUniform4f(p.range, t0.x, t0.y, t1.x, t1.y);
       // Row by row of tiles, only the lights whose v shows in that row: the rest would cost a
       // vertex shader run each for nothing.
@@ -201,9 +207,14 @@ void Draw(RenderContext& context, StarField& field, const Placement& place) {
         const auto a = std::lower_bound(groupBegin, groupEnd, vLo), b = std::upper_bound(a, groupEnd, vHi);
         if (a == b) continue;
         glUniform2f(p.tileBase, first.x, tileV);
-        const uintptr_t offset = static_cast<uintptr_t>(a - field.uploadedV.begin()) * 6u * sizeof(uint32_t);
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>((b - a) * 6), GL_UNSIGNED_INT,
-                                reinterpret_cast<const void*>(offset), columns);
+        const auto light = a - field.uploadedV.begin();
+        if (points) {
+          glDrawArraysInstanced(GL_POINTS, static_cast<GLint>(light), static_cast<GLsizei>(b - a), columns);
+        } else {
+          const uintptr_t offset = static_cast<uintptr_t>(light) * 6u * sizeof(uint32_t);
+          glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>((b - a) * 6), GL_UNSIGNED_INT,
+                                  reinterpret_cast<const void*>(offset), columns);
+        }
         context.counts.drawCalls++;
       }
     }

@@ -547,3 +547,44 @@ TEST_F(RendererTest, AScreenWithATurningModelDrawsOnlyTheModelsRectWhileTheRestI
   Frame();
   EXPECT_TRUE(Near(BackPixel(3, 3).data(), 0, 0, 204));
 }
+
+#include "engine/render/GlPrograms.h"
+
+// Where the driver allows, the plain lights are point sprites: one vertex a light instead of a
+// quad's four. They must look as the quads do, small and large, whole and dimmed below a pixel.
+TEST_F(RendererTest, LightsDrawnAsPointSpritesLookAsTheyDoAsQuads) {
+  AddCamera();
+  auto f = std::make_shared<StarField>();
+  f->width = f->height = 64;
+  const float radii[] = {0.2f, 0.6f, 1.0f, 2.5f, 4.0f};
+  for (int i = 0; i < 5; ++i) {
+    StarField::Star s;
+    s.u = 0.1f + 0.2f * static_cast<float>(i);
+    s.v = 0.3f + 0.1f * static_cast<float>(i);
+    s.radius = radii[i];
+    s.color = {1.0f, 0.8f, 0.5f, 1.0f};
+    s.brightness = 0.9f;
+    f->stars.push_back(s);
+  }
+  Material m;
+  m.unlit = true;
+  m.transparent = true;
+  m.starField = f;
+  AddBackdropQuad(m);
+  Frame();
+  Picture points = Shot("lights_points");
+  Renderer::Shutdown();
+  GlPrograms::pointSprites = false;
+  ASSERT_TRUE(Renderer::Install(eng()));
+  GlPrograms::pointSprites = true;
+  Renderer::SetScreenSource(&ScreenDrawCollector::Collect);
+  Picture quads = Shot("lights_quads");
+  ASSERT_EQ(points.rgba.size(), quads.rgba.size());
+  int lit = 0, differ = 0;
+  for (size_t i = 0; i < quads.rgba.size(); i += 4) {
+    lit += quads.rgba[i] > 20;
+    for (int k = 0; k < 3; ++k) differ += std::abs(points.rgba[i + k] - quads.rgba[i + k]) > 3;
+  }
+  EXPECT_GT(lit, 40);
+  EXPECT_EQ(differ, 0);
+}
