@@ -53,6 +53,17 @@ GameObject& AddBackdropQuad(const Material& m, float z = 10.0f) {
 bool Near(const uint8_t* px, int r, int g, int b, int tolerance = 12) {
   return std::abs(px[0] - r) <= tolerance && std::abs(px[1] - g) <= tolerance && std::abs(px[2] - b) <= tolerance;
 }
+// A canvas with one panel of this colour over the whole screen.
+Image& AddPanelCanvas(GameObject*& canvas, const Color& colour) {
+  canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* panel = GameObject::Create("panel");
+  panel->transform().SetParent(&canvas->transform());
+  RectTransform::Of(*panel).Stretch();
+  Image* image = panel->AddComponent<Image>();
+  image->color = colour;
+  return *image;
+}
 }  // namespace
 
 TEST_F(RendererTest, TextureOffsetMovesThePictureAndWrapsAround) {
@@ -203,31 +214,38 @@ TEST_F(RendererTest, AWorldLabelFloatsAtItsPlaceAndFadesWithItsGroup) {
 
 #include "engine/render/UiModel.h"
 
-TEST_F(RendererTest, AModelInAScreenElementIsDrawnInItsRectOverThePanelBelow) {
-  AddCamera();
-  GameObject* canvas = GameObject::Create("Canvas");
-  canvas->AddComponent<Canvas>();
-  GameObject* panel = GameObject::Create("panel");
-  panel->transform().SetParent(&canvas->transform());
-  RectTransform::Of(*panel).Stretch();
-  panel->AddComponent<Image>()->color = {0.0f, 0.0f, 1.0f, 1.0f};
+namespace {
+// A clear element in the middle of the canvas showing `part` as a model in its rect; returns
+// the model's root, whose parent is the element.
+GameObject& AddModelDisplay(GameObject& canvas, std::shared_ptr<Mesh> part, const Material& m, const Vector3& partAt) {
   GameObject* display = GameObject::Create("display");
-  display->transform().SetParent(&canvas->transform());
+  display->transform().SetParent(&canvas.transform());
   RectTransform::Of(*display).Place({0.5f, 0.5f}, {600.0f, 600.0f});
   display->AddComponent<Image>()->color = {1.0f, 1.0f, 1.0f, 0.0f};
   GameObject* model = GameObject::Create("model");
   model->transform().SetParent(&display->transform());
-  // Where the world's camera would see it, were it part of the world.
-  model->transform().SetLocalPosition({0.0f, 0.0f, 10.0f});
-  Material red;
-  red.unlit = true;
-  red.color = {1.0f, 0.0f, 0.0f, 1.0f};
-  GameObject* ball = GameObject::Create("ball");
-  ball->transform().SetParent(&model->transform());
-  ball->AddComponent<MeshRenderer>(MeshBuilder::Sphere(1.0f, 10, 14), red);
+  GameObject* mesh = GameObject::Create("part");
+  mesh->transform().SetParent(&model->transform());
+  mesh->transform().SetLocalPosition(partAt);
+  mesh->AddComponent<MeshRenderer>(std::move(part), m);
   UiModel* view = display->AddComponent<UiModel>();
   view->root = model;
   view->radius = 1.0f;
+  return *model;
+}
+}  // namespace
+
+TEST_F(RendererTest, AModelInAScreenElementIsDrawnInItsRectOverThePanelBelow) {
+  AddCamera();
+  GameObject* canvas = nullptr;
+  AddPanelCanvas(canvas, {0.0f, 0.0f, 1.0f, 1.0f});
+  Material red;
+  red.unlit = true;
+  red.color = {1.0f, 0.0f, 0.0f, 1.0f};
+  GameObject& model = AddModelDisplay(*canvas, MeshBuilder::Sphere(1.0f, 10, 14), red, Vector3(0.0f));
+  // Where the world's camera would see it, were it part of the world.
+  model.transform().SetLocalPosition({0.0f, 0.0f, 10.0f});
+  GameObject* display = &model.transform().parent()->gameObject();
   Frame();
   Picture p = Shot("uimodel");
   EXPECT_TRUE(Near(p.At(p.width / 2, p.height / 2), 255, 0, 0));
@@ -333,13 +351,8 @@ TEST_F(RendererTest, ASkySpriteFillsItsElementFromTheTopAndEndsAtItsEdges) {
 
 TEST_F(RendererTest, AScreenThatStandsStillIsNotDrawnAgainUntilSomethingChanges) {
   AddCamera();
-  GameObject* canvas = GameObject::Create("Canvas");
-  canvas->AddComponent<Canvas>();
-  GameObject* panel = GameObject::Create("panel");
-  panel->transform().SetParent(&canvas->transform());
-  RectTransform::Of(*panel).Stretch();
-  Image* image = panel->AddComponent<Image>();
-  image->color = {0.0f, 0.0f, 1.0f, 1.0f};
+  GameObject* canvas = nullptr;
+  Image* image = &AddPanelCanvas(canvas, {0.0f, 0.0f, 1.0f, 1.0f});
   Frame();
   EXPECT_TRUE(Renderer::frameDrawn());
   Frame();
@@ -472,28 +485,12 @@ void Scribble(int x, int y, int w, int h) {
 // rect over what the back buffer kept, and the whole frame again when the picture was lost.
 TEST_F(RendererTest, AScreenWithATurningModelDrawsOnlyTheModelsRectWhileTheRestIsKept) {
   AddCamera();
-  GameObject* canvas = GameObject::Create("Canvas");
-  canvas->AddComponent<Canvas>();
-  GameObject* panel = GameObject::Create("panel");
-  panel->transform().SetParent(&canvas->transform());
-  RectTransform::Of(*panel).Stretch();
-  Image* back = panel->AddComponent<Image>();
-  back->color = {0.0f, 0.0f, 1.0f, 1.0f};
-  GameObject* display = GameObject::Create("display");
-  display->transform().SetParent(&canvas->transform());
-  RectTransform::Of(*display).Place({0.5f, 0.5f}, {600.0f, 600.0f});
-  display->AddComponent<Image>()->color = {1.0f, 1.0f, 1.0f, 0.0f};
-  GameObject* model = GameObject::Create("model");
-  model->transform().SetParent(&display->transform());
+  GameObject* canvas = nullptr;
+  Image* back = &AddPanelCanvas(canvas, {0.0f, 0.0f, 1.0f, 1.0f});
   Material red;
   red.color = {1.0f, 0.0f, 0.0f, 1.0f};
-  GameObject* box = GameObject::Create("box");
-  box->transform().SetParent(&model->transform());
-  box->transform().SetLocalPosition({0.3f, 0.0f, 0.0f});
-  box->AddComponent<MeshRenderer>(MeshBuilder::Box({1.0f, 0.6f, 0.4f}), red);
-  UiModel* view = display->AddComponent<UiModel>();
-  view->root = model;
-  view->radius = 1.0f;
+  GameObject* model = &AddModelDisplay(*canvas, MeshBuilder::Box({1.0f, 0.6f, 0.4f}), red, {0.3f, 0.0f, 0.0f});
+  GameObject* box = &model->transform().children().front()->gameObject();
   const int w = Screen::width(), h = Screen::height();
   auto green = [](const std::array<uint8_t, 4>& px) { return Near(px.data(), 0, 255, 0); };
 
