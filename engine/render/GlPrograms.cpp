@@ -132,12 +132,23 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uMatrix;
+#ifdef POINTS
+// A point sprite a particle: aUV.x is its half width in the world, uPointScale the projection's
+// vertical scale times the screen's height in pixels.
+uniform float uPointScale;
+uniform float uPointMax;
+uniform vec2 uGuard;
+#endif
 out vec2 vUV;
 out vec4 vColor;
 void main() {
   vUV = aUV;
   vColor = aColor;
   gl_Position = uMatrix * vec4(aPos, 1.0);
+#ifdef POINTS
+  gl_PointSize = min(aUV.x * uPointScale / gl_Position.w, uPointMax);
+  gl_Position.xy *= uGuard;
+#endif
 }
 )";
 
@@ -151,7 +162,11 @@ void main() {
   fragColor = vColor * texture(uTex, vUV);
 #elif defined(SOFT)
   // A round dot that fades smoothly to nothing at the quad's edge.
+#ifdef POINTS
+  vec2 d = gl_PointCoord * 2.0 - 1.0;
+#else
   vec2 d = vUV * 2.0 - 1.0;
+#endif
   float a = clamp(1.0 - length(d), 0.0, 1.0);
   fragColor = vec4(vColor.rgb, vColor.a * a * a * (3.0 - 2.0 * a));
 #else
@@ -228,6 +243,7 @@ out float vRadius;
 #ifdef POINTS
 uniform float uPointMax;
 uniform float uPixelsV;
+uniform vec2 uGuard;
 out float vReach;
 #else
 out vec2 vLocal;
@@ -256,6 +272,7 @@ void main() {
   vReach = reach;
   gl_PointSize = min(2.0 * reach * vRadius * max(uPixels, uPixelsV), uPointMax);
   gl_Position = uMatrix * vec4(uCorner + uEdgeU * mid.x + uEdgeV * mid.y, 1.0);
+  gl_Position.xy *= uGuard;
 #else
   vec2 corner = vec2(mod(aCornerRadius.x, 2.0), floor(aCornerRadius.x / 2.0)) * 2.0 - 1.0;
   vLocal = corner * reach;
@@ -378,6 +395,9 @@ bool BuildQuads(QuadProgram& p, const char* defines, bool es, std::string& error
   if (!p.id) return false;
   p.matrix = glGetUniformLocation(p.id, "uMatrix");
   p.tex = glGetUniformLocation(p.id, "uTex");
+  p.pointScale = glGetUniformLocation(p.id, "uPointScale");
+  p.pointMax = glGetUniformLocation(p.id, "uPointMax");
+  p.guard = glGetUniformLocation(p.id, "uGuard");
   return true;
 }
 
@@ -409,6 +429,7 @@ bool BuildFieldStars(FieldStarProgram& p, const char* defines, bool es, std::str
   p.range = glGetUniformLocation(p.id, "uRange");
   p.pointMax = glGetUniformLocation(p.id, "uPointMax");
   p.pixelsV = glGetUniformLocation(p.id, "uPixelsV");
+  p.guard = glGetUniformLocation(p.id, "uGuard");
   return true;
 }
 
@@ -442,11 +463,21 @@ bool GlPrograms::Build(bool es, std::string& error) {
             BuildUnlit(unlit, "", es, error) &&
             BuildUnlit(unlitGlow, "#define GLOW 1\n", es, error) &&
             BuildQuads(texturedQuads, textured, es, error) && BuildQuads(flatQuads, "", es, error) &&
-            BuildQuads(softQuads, "#define SOFT 1\n", es, error) && BuildFieldGlow(fieldGlow, es, error) &&
-            BuildStarPoints(*this, es, error) &&
+            BuildFieldGlow(fieldGlow, es, error) && BuildStarPoints(*this, es, error) &&
+            (starPoints ? BuildQuads(softPoints, "#define SOFT 1\n#define POINTS 1\n", es, error)
+                        : BuildQuads(softQuads, "#define SOFT 1\n", es, error)) &&
             BuildFieldStars(fieldFlares, "#define FLARE 1\n", es, error);
   if (!ok) Release();
   return ok;
+}
+
+bool GlPrograms::EnsureSoftQuads() {
+  if (softQuads.id || softQuadsTried_) return softQuads.id != 0;
+  softQuadsTried_ = true;
+  std::string error;
+  if (BuildQuads(softQuads, "#define SOFT 1\n", es_, error)) return true;
+  Log::Error("The renderer's particle shaders do not build: " + error);
+  return false;
 }
 
 bool GlPrograms::EnsureTextured() {
@@ -460,7 +491,7 @@ bool GlPrograms::EnsureTextured() {
 }
 
 void GlPrograms::Release() {
-  for (GLuint id : {lit.id, litTextured.id, litPerVertex.id, unlit.id, unlitTextured.id, unlitGlow.id, texturedQuads.id, flatQuads.id, softQuads.id,
+  for (GLuint id : {lit.id, litTextured.id, litPerVertex.id, unlit.id, unlitTextured.id, unlitGlow.id, texturedQuads.id, flatQuads.id, softQuads.id, softPoints.id,
                     fieldGlow.id, fieldStars.id, fieldFlares.id}) {
     if (id) glDeleteProgram(id);
   }

@@ -24,7 +24,7 @@ struct UnlitProgram {
 // worked out from the quad's own coordinates.
 struct QuadProgram {
   GLuint id = 0;
-  GLint matrix, tex;
+  GLint matrix = -1, tex = -1, pointScale = -1, pointMax = -1, guard = -1;
 };
 
 // A star field's glow lattice and its lights (see StarField), both placed on a quad the same way.
@@ -39,7 +39,7 @@ struct FieldGlowProgram {
 struct FieldStarProgram {
   GLuint id = 0;
   FieldPlacementUniforms place;
-  GLint picture, tileBase, columns, pixels, range, pointMax, pixelsV;
+  GLint picture, tileBase, columns, pixels, range, pointMax, pixelsV, guard;
 };
 
 struct GlPrograms {
@@ -53,6 +53,7 @@ struct GlPrograms {
   QuadProgram texturedQuads;
   QuadProgram flatQuads;
   QuadProgram softQuads;
+  QuadProgram softPoints;
   FieldGlowProgram fieldGlow;
   // The plain lights, as point sprites where starPoints (the driver draws them up to pointMax
   // pixels across), as quads otherwise; the flares are always quads.
@@ -69,11 +70,16 @@ struct GlPrograms {
   // and each program a software rasterizer compiles keeps more than a megabyte. False (with one
   // error line, once) when they do not build.
   bool EnsureTextured();
+  // Particles are point sprites (softPoints) where the lights are; as quads (softQuads, made on
+  // first use there) where the driver draws no points that large. False (one error line, once)
+  // when the quads do not build.
+  bool EnsureSoftQuads();
   void Release();
 
  private:
   bool es_ = false;
   bool texturedTried_ = false;
+  bool softQuadsTried_ = false;
 };
 
 }  // namespace engine

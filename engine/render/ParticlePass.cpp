@@ -3,11 +3,14 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "engine/runtime/Camera.h"
 #include "engine/runtime/Transform.h"
+#include "engine/render/GlPrograms.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PointGuard.h"
 #include "engine/render/RenderContext.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
@@ -30,18 +33,47 @@ void Draw(RenderContext& context, const Camera& camera, bool depthWritten) {
   const Vector3 right = camera.transform().right();
   const Vector3 up = camera.transform().up();
   SpriteBatch& batch = context.batch;
+  GlPrograms& programs = context.programs;
+  // A point sprite a particle where the driver draws them; one too large for its points (near
+  // the camera, or on a driver with small points) is a quad facing the camera, in its turn.
+  const bool points = programs.softPoints.id != 0;
+  if (!points && !programs.EnsureSoftQuads()) return;
   if (depthWritten) glEnable(GL_DEPTH_TEST);
   else glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
-  batch.Begin(context.programs.softQuads, &vp[0][0]);
-  batch.Use(nullptr);
+  std::optional<PointGuard> guard;
+  if (points) guard.emplace(context, programs.pointMax);
+  const float pointScale = camera.projectionMatrix()[1][1] * static_cast<float>(context.height);
+  enum class Kind { None, Points, Quads } kind = Kind::None;
+  auto use = [&](Kind wanted) {
+    if (wanted == kind) return true;
+    if (kind == Kind::Points) batch.FlushPoints();
+    else batch.Flush();
+    if (wanted == Kind::Quads && !programs.EnsureSoftQuads()) return false;
+    // The quads are drawn over the screen as it is; the points over the widened view.
+    if (wanted == Kind::Quads) {
+      if (guard) guard->Narrow();
+      batch.Begin(programs.softQuads, &vp[0][0]);
+    } else {
+      guard->Widen();
+      batch.Begin(programs.softPoints, &vp[0][0]);
+      glUniform1f(programs.softPoints.pointScale, pointScale);
+      glUniform1f(programs.softPoints.pointMax, programs.pointMax);
+      glUniform2f(programs.softPoints.guard, guard->scaleX, guard->scaleY);
+    }
+    batch.Use(nullptr);
+    kind = wanted;
+    return true;
+  };
   for (int pass = 0; pass < 2; ++pass) {
     const bool additive = pass == 1;
     bool any = false;
     for (const ParticleSystem* ps : systems) any = any || ps->additive == additive;
     if (!any) continue;
+    if (kind == Kind::Points) batch.FlushPoints();
+    else batch.Flush();
     if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
     else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     for (const ParticleSystem* ps : systems) {
@@ -52,17 +84,26 @@ void Draw(RenderContext& context, const Camera& camera, bool depthWritten) {
         Color c = pt.color;
         c.a *= 1.0f + (ps->alphaAtEnd - 1.0f) * t;
         if (c.a <= 0.002f || size <= 0.0f) continue;
-        Vector3 a = pt.position + (-right - up) * size, b = pt.position + (right - up) * size,
-                d = pt.position + (right + up) * size, e = pt.position + (-right + up) * size;
+        const Vector3& p = pt.position;
+        const float w = vp[0][3] * p.x + vp[1][3] * p.y + vp[2][3] * p.z + vp[3][3];
+        const bool point = points && w > 0.0f && size * pointScale / w <= programs.pointMax;
+        if (!use(point ? Kind::Points : Kind::Quads)) continue;
+        context.counts.particles++;
+        if (point) {
+          batch.PushVertex({p.x, p.y, p.z, size, 0.0f, c.r, c.g, c.b, c.a});
+          continue;
+        }
+        Vector3 a = p + (-right - up) * size, b = p + (right - up) * size, d = p + (right + up) * size,
+                e = p + (-right + up) * size;
         batch.PushVertex({a.x, a.y, a.z, 0.0f, 0.0f, c.r, c.g, c.b, c.a});
         batch.PushVertex({b.x, b.y, b.z, 1.0f, 0.0f, c.r, c.g, c.b, c.a});
         batch.PushVertex({d.x, d.y, d.z, 1.0f, 1.0f, c.r, c.g, c.b, c.a});
         batch.PushVertex({e.x, e.y, e.z, 0.0f, 1.0f, c.r, c.g, c.b, c.a});
-        context.counts.particles++;
       }
     }
-    batch.Flush();
   }
+  if (kind == Kind::Points) batch.FlushPoints();
+  else batch.Flush();
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
 }

@@ -84,19 +84,31 @@ void SpriteBatch::PushScreenQuad(float x0, float y0, float x1, float y1, float u
   quads++;
 }
 
-void SpriteBatch::Flush() {
-  if (vertices_.empty()) return;
-  const size_t quadCount = vertices_.size() / 4;
-  EnsureIndices(quadCount);
+void SpriteBatch::Upload() {
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   // New storage each time: rewriting storage an earlier draw of the frame still reads would
   // make the driver finish that draw first.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(QuadVertex)), vertices_.data(),
                GL_STREAM_DRAW);
+}
+
+void SpriteBatch::Flush() {
+  if (vertices_.empty()) return;
+  const size_t quadCount = vertices_.size() / 4;
+  EnsureIndices(quadCount);
+  Upload();
   glActiveTexture(GL_TEXTURE0);
   if (texture_) glBindTexture(GL_TEXTURE_2D, texture_);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quadCount * 6), GL_UNSIGNED_INT, nullptr);
+  drawCalls++;
+  vertices_.clear();
+}
+
+void SpriteBatch::FlushPoints() {
+  if (vertices_.empty()) return;
+  Upload();
+  glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(vertices_.size()));
   drawCalls++;
   vertices_.clear();
 }

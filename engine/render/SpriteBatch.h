@@ -33,12 +33,15 @@ class SpriteBatch {
                       float clipX);
   void PushVertex(const QuadVertex& v) { vertices_.push_back(v); }
   void Flush();
+  // What was gathered, a point sprite a vertex (the particles' point program).
+  void FlushPoints();
 
   int quads = 0;      // pushed since the counts were last cleared
   int drawCalls = 0;
 
  private:
   void EnsureIndices(size_t quads);
+  void Upload();
 
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   size_t iboQuads_ = 0;

@@ -8,10 +8,12 @@
 #include <cstring>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "engine/render/GpuUploads.h"
+#include "engine/render/PointGuard.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/StarField.h"
 
@@ -191,7 +193,12 @@ void Draw(RenderContext& context, StarField& field, const Placement& place) {
       glBindVertexArray(points ? field.starPointVao : field.starVao);
       glUseProgram(p.id);
       SetPlacement(p.place, place);
-      if (points) glUniform1f(p.pointMax, programs.pointMax);
+      std::optional<PointGuard> guard;
+      if (points) {
+        guard.emplace(context, programs.pointMax);
+        glUniform1f(p.pointMax, programs.pointMax);
+        glUniform2f(p.guard, guard->scaleX, guard->scaleY);
+      }
       glUniform2f(p.picture, static_cast<float>(field.width), static_cast<float>(field.height));
       glUniform1f(p.columns, static_cast<float>(columns));
       glUniform1f(p.pixels, pixels);

@@ -61,12 +61,14 @@ class GlFixture : public EngineFixture {
     return *cam;
   }
 
+ public:
   struct Picture {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
     // x from the left, y from the bottom, like screen pixels.
     const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(height - 1 - y) * width + x) * 4]; }
   };
+ protected:
   Picture Shot(const std::string& name) {
     std::string path = std::string(UFOCAT_BINARY_DIR) + "/render_" + name + ".png";
     EXPECT_TRUE(engine::Renderer::Screenshot(path));

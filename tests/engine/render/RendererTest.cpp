@@ -547,6 +547,28 @@ TEST_F(RendererTest, AScreenWithATurningModelDrawsOnlyTheModelsRectWhileTheRestI
 
 #include "engine/render/GlPrograms.h"
 
+namespace {
+// The renderer again over the same window, its lights and particles quads whatever the driver
+// allows: the pictures of the two ways must match.
+void ReinstallWithoutPointSprites(Engine& engine) {
+  Renderer::Shutdown();
+  GlPrograms::pointSprites = false;
+  const bool installed = Renderer::Install(engine);
+  GlPrograms::pointSprites = true;
+  ASSERT_TRUE(installed);
+  Renderer::SetScreenSource(&ScreenDrawCollector::Collect);
+}
+// Pixels whose colour differs by more than a few levels, and how many the quads lit at all.
+std::pair<int, int> Differ(const GlFixture::Picture& points, const GlFixture::Picture& quads) {
+  int lit = 0, differ = 0;
+  for (size_t i = 0; i + 3 < quads.rgba.size() && i + 3 < points.rgba.size(); i += 4) {
+    lit += quads.rgba[i] > 20 || quads.rgba[i + 1] > 20;
+    for (int k = 0; k < 3; ++k) differ += std::abs(points.rgba[i + k] - quads.rgba[i + k]) > 3;
+  }
+  return {lit, differ};
+}
+}  // namespace
+
 // Where the driver allows, the plain lights are point sprites: one vertex a light instead of a
 // quad's four. They must look as the quads do, small and large, whole and dimmed below a pixel.
 TEST_F(RendererTest, LightsDrawnAsPointSpritesLookAsTheyDoAsQuads) {
@@ -570,18 +592,48 @@ TEST_F(RendererTest, LightsDrawnAsPointSpritesLookAsTheyDoAsQuads) {
   AddBackdropQuad(m);
   Frame();
   Picture points = Shot("lights_points");
-  Renderer::Shutdown();
-  GlPrograms::pointSprites = false;
-  ASSERT_TRUE(Renderer::Install(eng()));
-  GlPrograms::pointSprites = true;
-  Renderer::SetScreenSource(&ScreenDrawCollector::Collect);
+  ReinstallWithoutPointSprites(eng());
   Picture quads = Shot("lights_quads");
   ASSERT_EQ(points.rgba.size(), quads.rgba.size());
-  int lit = 0, differ = 0;
-  for (size_t i = 0; i < quads.rgba.size(); i += 4) {
-    lit += quads.rgba[i] > 20;
-    for (int k = 0; k < 3; ++k) differ += std::abs(points.rgba[i + k] - quads.rgba[i + k]) > 3;
-  }
+  const auto [lit, differ] = Differ(points, quads);
   EXPECT_GT(lit, 40);
+  EXPECT_EQ(differ, 0);
+}
+
+// Particles too: a small one, one whose middle is just off the screen's edge (half of it still
+// shows), one nearer than any point the driver draws (a quad then), and a blended one over them.
+TEST_F(RendererTest, ParticlesDrawnAsPointSpritesLookAsTheyDoAsQuads) {
+  AddCamera();
+  struct Burst {
+    Vector3 at;
+    float size;
+    Color color;
+    bool additive;
+  };
+  const Burst bursts[] = {{{0.0f, 1.0f, 10.0f}, 1.0f, {1.0f, 0.5f, 0.0f, 1.0f}, true},
+                          {{-3.35f, -1.0f, 10.0f}, 2.0f, {0.0f, 1.0f, 0.5f, 1.0f}, true},
+                          {{0.5f, -2.0f, 10.0f}, 60.0f, {0.2f, 0.2f, 1.0f, 0.5f}, false},
+                          {{0.3f, 0.0f, 10.0f}, 3.0f, {1.0f, 1.0f, 1.0f, 0.7f}, false}};
+  for (const Burst& b : bursts) {
+    GameObject* go = GameObject::Create("burst");
+    go->transform().SetPosition(b.at);
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->main.startSpeedMin = ps->main.startSpeedMax = 0.0f;
+    ps->main.startSizeMin = ps->main.startSizeMax = b.size;
+    ps->main.startColorA = ps->main.startColorB = b.color;
+    ps->bursts = {{0.0f, 1}};
+    ps->sizeAtEnd = 1.0f;
+    ps->alphaAtEnd = 1.0f;
+    ps->additive = b.additive;
+  }
+  Frame(2);
+  EXPECT_EQ(Renderer::lastCounts().particles, 4);
+  Picture points = Shot("particles_points");
+  // The one off the edge shows its inner half.
+  EXPECT_GT(points.At(1, points.height / 2 - 16)[1], 60);
+  ReinstallWithoutPointSprites(eng());
+  Picture quads = Shot("particles_quads");
+  const auto [lit, differ] = Differ(points, quads);
+  EXPECT_GT(lit, 200);
   EXPECT_EQ(differ, 0);
 }
