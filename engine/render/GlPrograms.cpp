@@ -436,10 +436,13 @@ bool BuildFieldStars(FieldStarProgram& p, const char* defines, bool es, std::str
 // The largest point sprite the driver draws: the plain lights are drawn as points where it is
 // at least this (a few drivers allow only 1).
 constexpr float kLeastPointMax = 64.0f;
+// Desktop GL's own names (the ES headers of the browser build have neither).
+constexpr GLenum kPointSizeRange = 0x0B12;   // GL_POINT_SIZE_RANGE
+constexpr GLenum kProgramPointSize = 0x8642;  // GL_PROGRAM_POINT_SIZE
 
 float PointMax(bool es) {
   GLfloat range[2] = {0.0f, 0.0f};
-  glGetFloatv(es ? GL_ALIASED_POINT_SIZE_RANGE : GL_POINT_SIZE_RANGE, range);
+  glGetFloatv(es ? GL_ALIASED_POINT_SIZE_RANGE : kPointSizeRange, range);
   glGetError();
   return range[1];
 }
@@ -449,7 +452,7 @@ bool BuildStarPoints(GlPrograms& programs, bool es, std::string& error) {
   programs.starPoints = GlPrograms::pointSprites && programs.pointMax >= kLeastPointMax;
   if (!programs.starPoints) return BuildFieldStars(programs.fieldStars, "", es, error);
   // Desktop GL takes a point's size from the shader only when asked; ES always does.
-  if (!es) glEnable(GL_PROGRAM_POINT_SIZE);
+  if (!es) glEnable(kProgramPointSize);
   return BuildFieldStars(programs.fieldStars, "#define POINTS 1\n", es, error);
 }
 
