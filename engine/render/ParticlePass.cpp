@@ -47,13 +47,16 @@ void Draw(RenderContext& context, const Camera& camera, bool depthWritten) {
   if (points) guard.emplace(context, programs.pointMax);
   const float pointScale = camera.projectionMatrix()[1][1] * static_cast<float>(context.height);
   enum class Kind { None, Points, Quads } kind = Kind::None;
-  auto use = [&](Kind wanted) {
-    if (wanted == kind) return true;
+  auto flush = [&] {
     if (kind == Kind::Points) batch.FlushPoints();
     else batch.Flush();
-    if (wanted == Kind::Quads && !programs.EnsureSoftQuads()) return false;
+  };
+  auto use = [&](Kind wanted) {
+    if (wanted == kind) return true;
+    flush();
     // The quads are drawn over the screen as it is; the points over the widened view.
     if (wanted == Kind::Quads) {
+      if (!programs.EnsureSoftQuads()) return false;
       if (guard) guard->Narrow();
       batch.Begin(programs.softQuads, &vp[0][0]);
     } else {
@@ -72,8 +75,7 @@ void Draw(RenderContext& context, const Camera& camera, bool depthWritten) {
     bool any = false;
     for (const ParticleSystem* ps : systems) any = any || ps->additive == additive;
     if (!any) continue;
-    if (kind == Kind::Points) batch.FlushPoints();
-    else batch.Flush();
+    flush();
     if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
     else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     for (const ParticleSystem* ps : systems) {
@@ -102,8 +104,7 @@ void Draw(RenderContext& context, const Camera& camera, bool depthWritten) {
       }
     }
   }
-  if (kind == Kind::Points) batch.FlushPoints();
-  else batch.Flush();
+  flush();
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
 }

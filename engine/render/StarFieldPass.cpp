@@ -198,11 +198,11 @@ void Draw(RenderContext& context, StarField& field, const Placement& place) {
         guard.emplace(context, programs.pointMax);
         glUniform1f(p.pointMax, programs.pointMax);
         glUniform2f(p.guard, guard->scaleX, guard->scaleY);
+        glUniform1f(p.pixelsV, pixelsV);
       }
       glUniform2f(p.picture, static_cast<float>(field.width), static_cast<float>(field.height));
       glUniform1f(p.columns, static_cast<float>(columns));
       glUniform1f(p.pixels, pixels);
-      if (points) glUniform1f(p.pixelsV, pixelsV);
       glUniform4f(p.range, t0.x, t0.y, t1.x, t1.y);
       // Row by row of tiles, only the lights whose v shows in that row: the rest would cost a
       // vertex shader run each for nothing.

@@ -261,13 +261,11 @@ bool DrawCollected(RenderContext& context, Collected& c, const Matrix4& vp, cons
 bool HasAnything(const std::vector<const GameObject*>& screenRoots) {
   for (GameObject* go : World::Current().objects()) {
     if (!go || !go->activeInHierarchy() || go->isPrototype()) continue;
-    // The particle pass draws every system, under a screen root or not.
-    const bool screens = UnderAny(*go, screenRoots);
     for (const auto& c : go->components()) {
       if (!c->enabled()) continue;
-      if ((!screens && dynamic_cast<const MeshRenderer*>(c.get())) || dynamic_cast<const ParticleSystem*>(c.get())) {
-        return true;
-      }
+      // The particle pass draws every system, under a screen root or not.
+      if (dynamic_cast<const ParticleSystem*>(c.get())) return true;
+      if (dynamic_cast<const MeshRenderer*>(c.get()) && !UnderAny(*go, screenRoots)) return true;
     }
   }
   return false;
