@@ -3,7 +3,6 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(SDL2_ttf REQUIRED)
-find_package(OpenAL REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(nlohmann_json REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
@@ -25,7 +24,7 @@ endif()
 
 add_library(ufocat_thirdparty INTERFACE)
 target_link_libraries(ufocat_thirdparty INTERFACE
-  SDL2::SDL2 SDL2_ttf::SDL2_ttf OpenAL::OpenAL SQLite::SQLite3 nlohmann_json::nlohmann_json
+  SDL2::SDL2 SDL2_ttf::SDL2_ttf SQLite::SQLite3 nlohmann_json::nlohmann_json
   PkgConfig::EPOXY PkgConfig::STB PkgConfig::BULLET ufocat_cryptopp PkgConfig::FONTCONFIG
   Threads::Threads)
 # Outside headers are not ours to warn about.

@@ -63,7 +63,7 @@ foreach(_size ${UFOCAT_ICON_SIZES})
   set(_icon ${_pkg}/icons/${_size}x${_size}/${UFOCAT_APP_ID}.png)
   add_custom_command(OUTPUT ${_icon}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${_pkg}/icons/${_size}x${_size}
-    COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
+    COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
             $<TARGET_FILE:ufocat> --render-icon ${_size} ${_icon}
     DEPENDS ufocat
     COMMENT "Icon ${_size}x${_size}" VERBATIM)

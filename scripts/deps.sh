@@ -4,7 +4,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ clang-14 libclang-rt-14-dev pkg-config
   libsdl2-dev libsdl2-ttf-dev libepoxy-dev libstb-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
-  fonts-dejavu-core fontconfig libfontconfig-dev libopenal-dev libbullet-dev libcrypto++-dev
+  fonts-dejavu-core fontconfig libfontconfig-dev libbullet-dev libcrypto++-dev
   libsqlite3-dev nlohmann-json3-dev libglm-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick sox openssl python3
   dpkg-dev lintian appstream desktop-file-utils man-db

@@ -73,7 +73,7 @@ wait-state GameOver 600
 wait 3
 quit
 EOF
-export ALSOFT_DRIVERS=null
+export SDL_AUDIODRIVER=dummy
 rc=0
 "$GAME" --headless --seed 3 --data-dir "$WORK/headless-save" --script "$WORK/game.txt" --trace "$WORK/game.json" \
   2> "$WORK/game.log" || rc=$?

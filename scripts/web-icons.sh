@@ -27,7 +27,7 @@ wait-state Play
 screenshot $WORK/play.png
 quit
 EOF
-env -u DISPLAY SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null \
+env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
   "$PROGRAM" --data-dir "$WORK/data" --seed 1 --screen "${W}x${H}" --max-seconds 60 \
   --script "$WORK/icon.script" >"$WORK/log.txt" 2>&1 || { cat "$WORK/log.txt" >&2; exit 1; }
 $CONVERT "$WORK/play.png" -crop "${SIDE}x${SIDE}+${LEFT}+${TOP}" +repage "$WORK/square.png"

@@ -4,7 +4,11 @@
 #include <string>
 
 #include "engine/audio/NullAudioBackend.h"
+#ifdef __EMSCRIPTEN__
 #include "engine/audio/OpenALAudioBackend.h"
+#else
+#include "engine/audio/SdlAudioBackend.h"
+#endif
 #include "engine/base/Log.h"
 #include "engine/runtime/Application.h"
 
@@ -13,7 +17,7 @@ namespace {
 struct State {
   std::unique_ptr<AudioBackend> backend;
   NullAudioBackend* null = nullptr;
-  bool openal = false;
+  bool device = false;
   uint32_t generation = 1;
 };
 // Never destroyed: clips held by statics may go after everything else at exit.
@@ -25,7 +29,7 @@ State& S() {
 void UseNull() {
   auto null = std::make_unique<NullAudioBackend>();
   S().null = null.get();
-  S().openal = false;
+  S().device = false;
   S().backend = std::move(null);
 }
 }  // namespace
@@ -41,13 +45,17 @@ void AudioSystem::Init(bool headless) {
     });
   }
   if (!headless) {
-    // The first open decides: OpenAL Soft cannot be asked again after a failed open, so the
-    // fallback is our own null backend, not another OpenAL driver.
+    // The first open decides: the fallback is our own null backend, not another driver.
     std::string why;
-    if (auto openal = OpenALAudioBackend::Open(why)) {
-      S().backend = std::move(openal);
+#ifdef __EMSCRIPTEN__
+    auto output = OpenALAudioBackend::Open(why);
+#else
+    auto output = SdlAudioBackend::Open(why);
+#endif
+    if (output) {
+      S().backend = std::move(output);
       S().null = nullptr;
-      S().openal = true;
+      S().device = true;
       return;
     }
     Log::Info("Sound is off: " + why);
@@ -59,7 +67,7 @@ void AudioSystem::Shutdown() {
   if (!S().backend) return;
   S().backend.reset();
   S().null = nullptr;
-  S().openal = false;
+  S().device = false;
   ++S().generation;
 }
 
@@ -73,7 +81,7 @@ NullAudioBackend* AudioSystem::Null() {
   return S().null;
 }
 
-bool AudioSystem::UsesOpenAL() { return S().openal; }
+bool AudioSystem::UsesDevice() { return S().device; }
 
 uint32_t AudioSystem::generation() { return S().generation; }
 

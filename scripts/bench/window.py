@@ -46,7 +46,7 @@ def main():
     args = ap.parse_args()
 
     base = dict(os.environ)
-    base.setdefault("ALSOFT_DRIVERS", "null")
+    base.setdefault("SDL_AUDIODRIVER", "dummy")
     one = dict(base, LP_NUM_THREADS="1")
     every = {k: v for k, v in base.items() if k != "LP_NUM_THREADS"}
     uncapped = dict(every, vblank_mode="0")

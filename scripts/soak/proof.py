@@ -72,7 +72,7 @@ def sanitizer_env():
     env.setdefault("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=0")
     env.setdefault("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1")
     env["SDL_VIDEODRIVER"] = "offscreen"
-    env["ALSOFT_DRIVERS"] = "null"
+    env["SDL_AUDIODRIVER"] = "dummy"
     return env
 
 

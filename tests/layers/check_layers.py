@@ -60,9 +60,9 @@ LAYERS = {
 }
 
 # Outside libraries: the include that brings each in, and the folders allowed to call it. SDL
-# counts SDL_ttf; the browser's stand-ins for them are in web/shim.
+# counts SDL_ttf (engine/audio has SDL's sound device); the browser's stand-ins for them are in web/shim.
 LIBRARIES = [
-    ('SDL', re.compile(r'^SDL[^/]*\.h$|^SDL2/'), ['engine/platform', 'web/platform', 'web/shim']),
+    ('SDL', re.compile(r'^SDL[^/]*\.h$|^SDL2/'), ['engine/platform', 'engine/audio', 'web/platform', 'web/shim']),
     ('OpenGL', re.compile(r'^epoxy/|^GL/|^GLES|^emscripten/html5_webgl'), ['engine/render', 'web/shim']),
     ('Bullet', re.compile(r'^btBullet|^Bullet|^LinearMath/|^bullet/'), ['engine/physics']),
     ('OpenAL', re.compile(r'^AL/'), ['engine/audio']),

@@ -56,7 +56,7 @@ class CheckLayersTest(unittest.TestCase):
              'engine/math -> engine/input (engine/math/Math.cpp:1)'),
             ('a library outside its folder',
              {'engine/render/Text.cpp': '#include <SDL_ttf.h>\n'},
-             'engine/render/Text.cpp:1: SDL (SDL_ttf.h) is used outside engine/platform, web/platform, web/shim'),
+             'engine/render/Text.cpp:1: SDL (SDL_ttf.h) is used outside engine/platform, engine/audio, web/platform, web/shim'),
             ('a library through a project-style path',
              {'app/Replay.cpp': '#include <cryptopp/crc.h>\n'},
              'app/Replay.cpp:1: Crypto++ (cryptopp/crc.h) is used outside game/core'),

@@ -16,17 +16,17 @@ using AudioSystemTest = EngineFixture;
 
 TEST_F(AudioSystemTest, HeadlessUsesTheRecordingBackendQuietly) {
   AudioSystem::Init(true);
-  EXPECT_FALSE(AudioSystem::UsesOpenAL());
+  EXPECT_FALSE(AudioSystem::UsesDevice());
   ASSERT_NE(AudioSystem::Null(), nullptr);
   EXPECT_TRUE(infos.empty());
   EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(AudioSystemTest, DesktopWithoutSoundDeviceFallsBackWithOneOrdinaryLine) {
-  // A driver list with nothing usable in it: the first open fails, as on a machine with no card.
-  setenv("ALSOFT_DRIVERS", "nosuchdriver", 1);
+  // A driver that is not there: the open fails, as on a machine with no card.
+  setenv("SDL_AUDIODRIVER", "nosuchdriver", 1);
   AudioSystem::Init(false);
-  EXPECT_FALSE(AudioSystem::UsesOpenAL());
+  EXPECT_FALSE(AudioSystem::UsesDevice());
   EXPECT_NE(AudioSystem::Null(), nullptr);
   ASSERT_EQ(infos.size(), 1u);
   EXPECT_EQ(infos[0], "Sound is off: no sound device");
@@ -37,10 +37,10 @@ TEST_F(AudioSystemTest, DesktopWithoutSoundDeviceFallsBackWithOneOrdinaryLine) {
   EXPECT_TRUE(source->isPlaying());
 }
 
-TEST_F(AudioSystemTest, OpenALPlaysPausesAndStops) {
-  setenv("ALSOFT_DRIVERS", "null", 1);
+TEST_F(AudioSystemTest, DevicePlaysPausesAndStops) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
   AudioSystem::Init(false);
-  ASSERT_TRUE(AudioSystem::UsesOpenAL());
+  ASSERT_TRUE(AudioSystem::UsesDevice());
   EXPECT_EQ(AudioSystem::Null(), nullptr);
   auto* source = GameObject::Create("Speaker")->AddComponent<AudioSource>();
   source->SetLoop(true);
@@ -65,18 +65,18 @@ TEST_F(AudioSystemTest, OpenALPlaysPausesAndStops) {
 
 // A paused application is silent and its sounds go on where they stopped, on either output.
 TEST_F(AudioSystemTest, ThePausedApplicationsSoundStandsStill) {
-  for (bool openal : {false, true}) {
-    SCOPED_TRACE(openal ? "openal" : "null");
-    setenv("ALSOFT_DRIVERS", "null", 1);
-    AudioSystem::Init(!openal);
-    ASSERT_EQ(AudioSystem::UsesOpenAL(), openal);
+  for (bool device : {false, true}) {
+    SCOPED_TRACE(device ? "device" : "null");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioSystem::Init(!device);
+    ASSERT_EQ(AudioSystem::UsesDevice(), device);
     auto* source = GameObject::Create("Speaker")->AddComponent<AudioSource>();
     source->PlayOneShot(AudioClip::Create("one second", 22050, std::vector<int16_t>(22050, 1000)), 1.0f);
     Frame(6);
     Application::SetPaused(true);
     float at = source->time();
     Frame(120);  // two seconds: longer than the clip
-    if (openal) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (device) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(source->isPlaying()) << "not over under the pause";
     EXPECT_NEAR(source->time(), at, 1e-3);
     Application::SetPaused(false);
