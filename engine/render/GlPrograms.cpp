@@ -456,6 +456,12 @@ bool BuildStarPoints(GlPrograms& programs, bool es, std::string& error) {
   return BuildFieldStars(programs.fieldStars, "#define POINTS 1\n", es, error);
 }
 
+// The compiler's own tables (megabytes in a software driver) are let go until the next build.
+// Desktop GL has the call from 4.1, or with ES2 compatibility.
+void ReleaseCompiler(bool es) {
+  if (es || epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility")) glReleaseShaderCompiler();
+}
+
 }  // namespace
 
 bool GlPrograms::Build(bool es, std::string& error) {
@@ -471,6 +477,7 @@ bool GlPrograms::Build(bool es, std::string& error) {
                         : BuildQuads(softQuads, "#define SOFT 1\n", es, error)) &&
             BuildFieldStars(fieldFlares, "#define FLARE 1\n", es, error);
   if (!ok) Release();
+  ReleaseCompiler(es);
   return ok;
 }
 
@@ -478,7 +485,9 @@ bool GlPrograms::EnsureSoftQuads() {
   if (softQuads.id || softQuadsTried_) return softQuads.id != 0;
   softQuadsTried_ = true;
   std::string error;
-  if (BuildQuads(softQuads, "#define SOFT 1\n", es_, error)) return true;
+  bool ok = BuildQuads(softQuads, "#define SOFT 1\n", es_, error);
+  ReleaseCompiler(es_);
+  if (ok) return true;
   Log::Error("The renderer's particle shaders do not build: " + error);
   return false;
 }
@@ -488,7 +497,9 @@ bool GlPrograms::EnsureTextured() {
   texturedTried_ = true;
   const char* textured = "#define TEXTURED 1\n";
   std::string error;
-  if (BuildLit(litTextured, textured, es_, error) && BuildUnlit(unlitTextured, textured, es_, error)) return true;
+  bool ok = BuildLit(litTextured, textured, es_, error) && BuildUnlit(unlitTextured, textured, es_, error);
+  ReleaseCompiler(es_);
+  if (ok) return true;
   Log::Error("The renderer's textured mesh shaders do not build: " + error);
   return false;
 }

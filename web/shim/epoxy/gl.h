@@ -5,3 +5,4 @@
 
 inline bool epoxy_is_desktop_gl() { return false; }
 inline int epoxy_gl_version() { return 30; }
+inline bool epoxy_has_gl_extension(const char*) { return false; }
