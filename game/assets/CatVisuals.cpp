@@ -86,12 +86,12 @@ CatMeshes Make() {
   return m;
 }
 
-// The cat in the dome of a ship in play is a few dozen pixels tall, where a coarse copy of
-// about a third of the triangles shows the same.
+// The cat in the dome of a ship in play is a few dozen pixels tall (an eye a few pixels), where
+// a coarse copy of about half the triangles shows the same.
 const CatMeshes& Meshes() {
   static const CatMeshes meshes = [] {
     CatMeshes fine = Make();
-    MeshBuilder::Detail plainer(0.55f);
+    MeshBuilder::Detail plainer(0.3f);
     const CatMeshes coarse = Make();
     for (auto [f, c] : {std::pair{fine.body, coarse.body}, std::pair{fine.head, coarse.head},
                         std::pair{fine.eye, coarse.eye}, std::pair{fine.pupil, coarse.pupil},

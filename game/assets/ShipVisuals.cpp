@@ -18,8 +18,8 @@ using namespace engine;
 
 namespace {
 constexpr float kPi = 3.14159265f;
-// A ship in play shows about a hundred pixels across, where half its segments look the same.
-constexpr float kCoarseShare = 0.5f;
+// A ship in play shows about a hundred pixels across, where a third of its segments look the same.
+constexpr float kCoarseShare = 0.3f;
 constexpr float kCoarseBelowPixels = 260.0f;
 
 Matrix4 Place(const Vector3& at, const Vector3& scale = Vector3(1.0f), const Quaternion& rot = IdentityRotation()) {
