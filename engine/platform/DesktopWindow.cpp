@@ -18,13 +18,16 @@ namespace engine {
 namespace {
 
 // Mesa's software rasterizer (a machine without a GPU) starts a thread a core. Past a few, the
-// threads spend more time waiting on each other than drawing: one for each 540x960 worth of
-// pixels and one more keep 60 frames a second at a third less CPU. A count already set stands (the
-// player's, or the game's own when it runs uncapped).
+// threads spend more time waiting on each other than drawing. Up to 540x960 one thread beside
+// the game's keeps 60 frames a second at a fifth less CPU than two; above, one for each 540x960
+// worth of pixels and one more. A count already set stands (the player's, or the game's own when
+// it runs uncapped).
 void SoftwareRasterizerThreads(int width, int height) {
+  constexpr long long kSmall = 540 * 960;
   const long long pixels = static_cast<long long>(std::max(1, width)) * std::max(1, height);
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const int threads = std::clamp(static_cast<int>(1 + pixels / (540 * 960)), 2, std::max(2, cores));
+  const int wanted = pixels <= kSmall ? 1 : static_cast<int>(1 + pixels / kSmall);
+  const int threads = std::clamp(wanted, 1, cores);
   setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
 
