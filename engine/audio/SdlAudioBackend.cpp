@@ -14,6 +14,8 @@ constexpr int kFramesABuffer = 1024;  // about 23 ms: a tap is heard at once
 // A sound in the middle of a stereo field, on each side: the level players always heard.
 constexpr float kStereoMiddle = 0.5957f;
 constexpr float kMaxPitch = 255.0f;
+// A voice is never louder than its clip (as OpenAL had it): a group above 0 dB plays at full.
+constexpr float kMaxGain = 1.0f;
 }  // namespace
 
 // The device's lock: the callback mixes under it, so a voice never changes halfway through a
@@ -154,7 +156,7 @@ void SdlAudioBackend::Play(int voice, const AudioClip& clip, bool loop, float pi
   v->at = 0.0;
   v->loop = loop;
   v->pitch = std::clamp(pitch, 1e-3f, kMaxPitch);
-  v->gain = std::max(0.0f, gain);
+  v->gain = std::clamp(gain, 0.0f, kMaxGain);
   v->state = VoiceState::Playing;
 }
 
@@ -190,7 +192,7 @@ void SdlAudioBackend::SetPitch(int voice, float pitch) {
 
 void SdlAudioBackend::SetGain(int voice, float gain) {
   Lock lock(device_);
-  if (Voice* v = Find(voice)) v->gain = std::max(0.0f, gain);
+  if (Voice* v = Find(voice)) v->gain = std::clamp(gain, 0.0f, kMaxGain);
 }
 
 VoiceState SdlAudioBackend::State(int voice) {

@@ -55,6 +55,7 @@ TEST_F(SdlAudioBackendTest, PitchGainLoopAndTheEnd) {
   const Case cases[] = {
       {"as it is", 1.0f, 1.0f, false, 50, {0, 1, 2, 3}, VoiceState::Playing},
       {"half the gain", 1.0f, 0.5f, false, 50, {0, 0.5f, 1, 1.5f}, VoiceState::Playing},
+      {"above full, at full", 1.0f, 2.0f, false, 50, {0, 1, 2, 3}, VoiceState::Playing},
       {"an octave up", 2.0f, 1.0f, false, 40, {0, 2, 4, 6}, VoiceState::Playing},
       {"a fifth down, between the samples", 0.5f, 1.0f, false, 40, {0, 0.5f, 1, 1.5f}, VoiceState::Playing},
       {"played out", 1.0f, 1.0f, false, 120, {0, 1, 2, 3}, VoiceState::Stopped},
