@@ -87,7 +87,7 @@ CatMeshes Make() {
 }
 
 // The cat in the dome of a ship in play is a few dozen pixels tall (an eye a few pixels), where
-// a coarse copy of about half the triangles shows the same.
+// a coarse copy of a fraction of the triangles shows the same.
 const CatMeshes& Meshes() {
   static const CatMeshes meshes = [] {
     CatMeshes fine = Make();
