@@ -65,6 +65,24 @@ std::shared_ptr<Mesh> MeshBuilder::Quad(float width, float height, const Color& 
   return m;
 }
 
+std::shared_ptr<Mesh> MeshBuilder::GlowOctagon(float width, float height, const Color& color) {
+  auto m = std::make_shared<Mesh>();
+  Vector3 n(0.0f, 0.0f, -1.0f);
+  // The glow is 0.9 (1 - r)^2 of the colour at r across the quad's half; past r = 0.955 that is
+  // under half a level of 255.
+  constexpr float kReach = 0.955f;
+  // Corners half a step off the axes, far enough out that the sides touch the ellipse.
+  const float out = kReach / std::cos(kPi / 8.0f);
+  for (int i = 0; i < 8; ++i) {
+    const float a = kPi / 8.0f + kPi / 4.0f * static_cast<float>(i);
+    const Vector2 d = Vector2(std::cos(a), std::sin(a)) * out;
+    m->vertices.push_back({{d.x * width * 0.5f, d.y * height * 0.5f, 0.0f}, n, (d + 1.0f) * 0.5f, color});
+  }
+  // A fan, each triangle wound as the quad's are.
+  for (uint32_t i = 1; i + 1 < 8; ++i) m->indices.insert(m->indices.end(), {0u, i + 1, i});
+  return m;
+}
+
 std::shared_ptr<Mesh> MeshBuilder::Sphere(float radius, int rings, int segments, const Color& color) {
   rings = Detailed(rings, 4);
   std::vector<Vector2> profile;

@@ -13,6 +13,11 @@ class MeshBuilder {
  public:
   // A flat rectangle in the xy plane, centred, facing the camera (-z); uv 0..1 across it.
   static std::shared_ptr<Mesh> Quad(float width, float height, const Color& color = Color::White());
+  // The part of that quad a round glow (`Material::roundGlow`) lights: an octagon round the
+  // ellipse outside which the glow adds less than half a level even at full colour, with the
+  // quad's uv. The quad's corners, where the glow is nothing, would cost a software rasterizer a
+  // quarter more pixels.
+  static std::shared_ptr<Mesh> GlowOctagon(float width, float height, const Color& color = Color::White());
   static std::shared_ptr<Mesh> Sphere(float radius, int rings, int segments, const Color& color = Color::White());
   static std::shared_ptr<Mesh> Box(const Vector3& size, const Color& color = Color::White());
   // A surface turned about the y axis from a profile of (radius, height) points, bottom to

@@ -45,9 +45,9 @@ const std::array<std::shared_ptr<Mesh>, kShapes>& Rocks() {
   return rocks;
 }
 
-std::shared_ptr<Mesh> GlowQuad() {
-  static std::shared_ptr<Mesh> quad = MeshBuilder::Quad(3.4f, 3.4f);
-  return quad;
+std::shared_ptr<Mesh> HazePlate() {
+  static std::shared_ptr<Mesh> plate = MeshBuilder::GlowOctagon(3.4f, 3.4f);
+  return plate;
 }
 
 int gNext = 0;
@@ -73,7 +73,7 @@ void MeteorVisuals::Add(GameObject& meteor) {
   haze.unlit = true;
   haze.roundGlow = true;
   haze.color = {1.0f, 0.45f, 0.12f, 0.8f};
-  GameObject& glow = VisualPart::Add(meteor, "MeteorGlow", GlowQuad(), haze, {0.0f, 0.0f, 0.6f}, IdentityRotation(),
+  GameObject& glow = VisualPart::Add(meteor, "MeteorGlow", HazePlate(), haze, {0.0f, 0.0f, 0.6f}, IdentityRotation(),
                                      Vector3(0.85f));
   glow.AddComponent<FaceCamera>();
 

@@ -216,13 +216,13 @@ void ShipVisuals::Add(GameObject& shipRoot, BuyableId id) {
   bulbs.AddComponent<Pulse>()->speed = 5.0f;
 
   // The engine's light under the belly, in the bulbs' colour.
-  static std::shared_ptr<Mesh> glowQuad = MeshBuilder::Quad(3.0f, 1.6f);
+  static std::shared_ptr<Mesh> glowPlate = MeshBuilder::GlowOctagon(3.0f, 1.6f);
   Material engineLight;
   engineLight.transparent = true;
   engineLight.unlit = true;
   engineLight.roundGlow = true;
   engineLight.color = {m.lightColor.r, m.lightColor.g, m.lightColor.b, 0.55f};
-  GameObject& under = VisualPart::Add(model, "EngineGlow", glowQuad, engineLight, {0.0f, -0.55f, 0.2f});
+  GameObject& under = VisualPart::Add(model, "EngineGlow", glowPlate, engineLight, {0.0f, -0.55f, 0.2f});
   under.AddComponent<FaceCamera>();
 
   Material glass;

@@ -4,6 +4,8 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -112,6 +114,45 @@ TEST(MeshBuilderTest, ShapesFaceOutwards) {
   // Smooth normals agree with the faces.
   auto sphere = MeshBuilder::Sphere(2.0f, 8, 12);
   for (const Vertex& v : sphere->vertices) EXPECT_GT(glm::dot(v.normal, v.position), 0.0f);
+}
+
+// The glow's plate leaves out only what the glow would not light by half a level, and shows the
+// rest with the quad's uv, facing the camera.
+TEST(MeshBuilderTest, TheGlowOctagonHoldsAllTheGlowInFewerPixels) {
+  const float w = 3.0f, h = 1.6f;
+  auto plate = MeshBuilder::GlowOctagon(w, h);
+  float area = 0.0f;
+  std::vector<std::array<Vector2, 3>> triangles;
+  for (size_t i = 0; i + 2 < plate->indices.size(); i += 3) {
+    const Vertex& a = plate->vertices[plate->indices[i]];
+    const Vertex& b = plate->vertices[plate->indices[i + 1]];
+    const Vertex& c = plate->vertices[plate->indices[i + 2]];
+    EXPECT_LT(glm::cross(b.position - a.position, c.position - a.position).z, 0.0f) << "faces -z";
+    area += 0.5f * std::fabs(glm::cross(b.position - a.position, c.position - a.position).z);
+    triangles.push_back({Vector2(a.position), Vector2(b.position), Vector2(c.position)});
+  }
+  for (const Vertex& v : plate->vertices) {
+    EXPECT_NEAR(v.uv.x, v.position.x / w + 0.5f, 1e-5f);
+    EXPECT_NEAR(v.uv.y, v.position.y / h + 0.5f, 1e-5f);
+  }
+  EXPECT_LT(area, 0.8f * w * h) << "the corners are left out";
+  auto inside = [&](Vector2 p) {
+    for (const auto& t : triangles) {
+      auto side = [&](Vector2 a, Vector2 b) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
+      const float s0 = side(t[0], t[1]), s1 = side(t[1], t[2]), s2 = side(t[2], t[0]);
+      if ((s0 <= 1e-6f && s1 <= 1e-6f && s2 <= 1e-6f) || (s0 >= -1e-6f && s1 >= -1e-6f && s2 >= -1e-6f)) return true;
+    }
+    return false;
+  };
+  // Every point where the glow (0.9 (1 - r)^2 of full colour) reaches half a level is covered.
+  for (int i = 0; i <= 60; ++i) {
+    for (int j = 0; j <= 60; ++j) {
+      const Vector2 d(-1.0f + i / 30.0f, -1.0f + j / 30.0f);
+      const float a = std::max(0.0f, 1.0f - glm::length(d));
+      if (0.9f * a * a * 255.0f < 0.5f) continue;
+      EXPECT_TRUE(inside(Vector2(d.x * w * 0.5f, d.y * h * 0.5f))) << d.x << ", " << d.y;
+    }
+  }
 }
 
 TEST(MeshBuilderTest, AppendKeepsFacesOutwardThroughAMirror) {

@@ -403,13 +403,13 @@ TEST_F(RendererTest, AMeshSmallerOnScreenThanItsThresholdShowsItsCoarseCopy) {
   }
 }
 
-TEST_F(RendererTest, ARoundGlowIsFullInTheMiddleAndGoneAtTheQuadsEdge) {
+TEST_F(RendererTest, ARoundGlowIsFullInTheMiddleAndGoneAtTheQuadsEdgeAndItsOctagonDrawsTheSame) {
   AddCamera();
   Material glow;
   glow.unlit = true;
   glow.transparent = true;
   glow.roundGlow = true;
-  AddBackdropQuad(glow);
+  MeshRenderer* plate = AddBackdropQuad(glow).GetComponent<MeshRenderer>();
   Frame();
   Picture p = Shot("glow");
   const uint8_t* centre = p.At(p.width / 2, p.height / 2);
@@ -419,6 +419,14 @@ TEST_F(RendererTest, ARoundGlowIsFullInTheMiddleAndGoneAtTheQuadsEdge) {
   EXPECT_NEAR(half[0], 0.225f * 255.0f, 14.0f);
   const uint8_t* corner = p.At(3, 3);
   EXPECT_LT(corner[0] + corner[1] + corner[2], 30);
+  // The octagon plate leaves the quad's corners out and changes no pixel by more than a level.
+  const Vector3 size = plate->mesh->vertices[2].position - plate->mesh->vertices[0].position;
+  plate->mesh = MeshBuilder::GlowOctagon(size.x, size.y);
+  Frame();
+  Picture octagon = Shot("glow_octagon");
+  int most = 0;
+  for (size_t i = 0; i < p.rgba.size() && i < octagon.rgba.size(); ++i) most = std::max(most, std::abs(p.rgba[i] - octagon.rgba[i]));
+  EXPECT_LE(most, 1);
 }
 
 TEST_F(RendererTest, EveryRowOfStarTilesShowsItsLightsAndCloudlessCellsLeaveTheSkyAsItWas) {
