@@ -50,20 +50,31 @@ TtfTextRasterizer::TtfTextRasterizer() {
 }
 
 TtfTextRasterizer::~TtfTextRasterizer() {
-  for (auto& [key, font] : fonts_) {
-    if (font) TTF_CloseFont(static_cast<TTF_Font*>(font));
+  for (Face& face : faces_) {
+    if (face.font) TTF_CloseFont(static_cast<TTF_Font*>(face.font));
+    face = Face{};
   }
-  fonts_.clear();
   if (startedTtf_) TTF_Quit();
 }
 
 void* TtfTextRasterizer::Font(int pixelSize, bool bold) {
-  auto key = std::make_pair(pixelSize, bold);
-  auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont((bold ? boldFile_ : regularFile_).c_str(), pixelSize);
-  if (!font) Log::Error(std::string("The font could not be opened: ") + TTF_GetError());
-  fonts_[key] = font;
+  // A face a size held a tenth of a megabyte or more each, and the screens ask for a dozen sizes;
+  // texts are drawn once and kept, so changing a face's size now and then costs nothing seen.
+  Face& face = faces_[bold ? 1 : 0];
+  if (!face.tried) {
+    face.tried = true;
+    face.font = TTF_OpenFont((bold ? boldFile_ : regularFile_).c_str(), pixelSize);
+    face.size = pixelSize;
+    if (!face.font) Log::Error(std::string("The font could not be opened: ") + TTF_GetError());
+  }
+  auto* font = static_cast<TTF_Font*>(face.font);
+  if (font && face.size != pixelSize) {
+    if (TTF_SetFontSize(font, pixelSize) != 0) {
+      Log::Error(std::string("The font could not be set to ") + std::to_string(pixelSize) + " px: " + TTF_GetError());
+      return nullptr;
+    }
+    face.size = pixelSize;
+  }
   return font;
 }
 

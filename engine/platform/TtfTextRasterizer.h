@@ -2,9 +2,7 @@
 // The desktop's letters: SDL_ttf over the DejaVu Sans files fontconfig finds. Each one holds
 // SDL_ttf started for as long as it lives, so that one closing never ends the library under
 // another's open fonts.
-#include <map>
 #include <string>
-#include <utility>
 
 #include "engine/render/TextRasterizer.h"
 
@@ -25,8 +23,14 @@ class TtfTextRasterizer : public TextRasterizer {
   static std::string FindFont(const std::string& pattern);
 
  private:
-  void* Font(int pixelSize, bool bold);  // TTF_Font, or null where it could not be opened
-  std::map<std::pair<int, bool>, void*> fonts_;
+  // One face a file, set to the size asked. TTF_Font, or null where it could not be opened.
+  void* Font(int pixelSize, bool bold);
+  struct Face {
+    void* font = nullptr;
+    int size = 0;
+    bool tried = false;
+  };
+  Face faces_[2];  // regular, bold
   std::string regularFile_;
   std::string boldFile_;
   bool ready_ = false;
