@@ -66,11 +66,6 @@ SdlAudioBackend::~SdlAudioBackend() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::string SdlAudioBackend::deviceName() const {
-  const char* driver = SDL_GetCurrentAudioDriver();
-  return driver ? driver : "";
-}
-
 void SdlAudioBackend::Callback(void* self, uint8_t* stream, int bytes) {
   auto* backend = static_cast<SdlAudioBackend*>(self);
   backend->Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)) / backend->channels_);

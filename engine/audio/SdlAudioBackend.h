@@ -19,8 +19,6 @@ class SdlAudioBackend final : public AudioBackend {
   ~SdlAudioBackend() override;
 
   const char* name() const override { return "sdl"; }
-  // SDL's driver ("pulseaudio", "alsa", "disk", ...).
-  std::string deviceName() const;
   int rate() const { return rate_; }
   int channels() const { return channels_; }
 

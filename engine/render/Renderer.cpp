@@ -131,7 +131,7 @@ bool DrawScene(bool always) {
   // Menus that stand still cost nothing to show again. (Worlds without a camera draw nothing.)
   s.moving.clear();
   const bool world = camera && WorldPass::HasAnything(c.screen.screenRoots);
-  const uint64_t look = world ? 0 : ScreenLook(c.screen, c.width, c.height, bg, &s.moving);
+  const uint64_t look = world ? 0 : ScreenLook(c.screen, c.width, c.height, bg, s.moving);
   bool part = false;
   if (s.moving.empty()) {
     if (!always && look != 0 && look == s.shown) return false;

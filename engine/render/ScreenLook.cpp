@@ -30,18 +30,17 @@ struct Hash {
 }  // namespace
 
 uint64_t ScreenLook(const ScreenDrawList& list, int width, int height, const Color& background,
-                    std::vector<ScreenRect>* models) {
+                    std::vector<ScreenRect>& models) {
   Hash h;
   h.Add(width);
   h.Add(height);
   h.Add(background);
   for (const ScreenItem& item : list.items) {
-    if (item.kind == ScreenItem::Kind::Model && !models) return 0;
     h.Add(item.kind);
     h.Add(item.rect);
     if (item.kind == ScreenItem::Kind::Model) {
       h.Add(item.root);
-      models->push_back(item.rect);
+      models.push_back(item.rect);
       continue;
     }
     h.Add(item.color);

@@ -1,8 +1,8 @@
 #pragma once
 // What a frame of screen elements alone shows, as one number: two frames with the same number
-// look the same, so the second need not be drawn. 0 when the list cannot tell (a model in a
-// rect may turn on its own). Given `models`, a model counts by its rect alone and the rects are
-// put there: two frames with the same number then differ only inside those rects.
+// look the same, so the second need not be drawn. A model (which may turn on its own) counts by
+// its rect alone and the rects are put in `models`: two frames with the same number then differ
+// only inside those rects.
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +12,6 @@
 namespace engine {
 
 uint64_t ScreenLook(const ScreenDrawList& list, int width, int height, const Color& background,
-                    std::vector<ScreenRect>* models = nullptr);
+                    std::vector<ScreenRect>& models);
 
 }  // namespace engine
