@@ -33,6 +33,9 @@ struct RenderContext {
   // The frame's clear colour, and whether anything was drawn over it yet.
   Color clearColour;
   bool nothingDrawn = true;
+  // A software rasterizer's threads start on what is sent them while the main thread goes on
+  // with the rest of the frame: the world is sent in parts.
+  bool sendInParts = false;
   // A frame drawn only inside this box of pixels (the rest of the back buffer is kept from an
   // earlier frame); width 0 when the whole frame is drawn.
   int clipX = 0, clipY = 0, clipWidth = 0, clipHeight = 0;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/runtime/Camera.h"
@@ -34,6 +35,12 @@ namespace engine {
 Lighting Renderer::lighting;
 
 namespace {
+
+// Mesa's rasterizers on the CPU: their threads work on what was flushed while the main thread
+// sets up the rest (on a GPU, and most of all a phone's, a flush mid-frame only costs).
+bool SoftwareRasterizer(const std::string& renderer) {
+  return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
+}
 
 using SteadyTime = std::chrono::steady_clock;
 
@@ -207,6 +214,7 @@ bool Renderer::Install(Engine& engine) {
     const GLubyte* version = glGetString(GL_VERSION);
     Log::Info(std::string("Renderer: ") + (renderer ? reinterpret_cast<const char*>(renderer) : "?") + ", " +
               (version ? reinterpret_cast<const char*>(version) : "?"));
+    gState->context.sendInParts = SoftwareRasterizer(renderer ? reinterpret_cast<const char*>(renderer) : "");
   }
   engine.AddRenderHook([] { DrawFrame(); });
   return true;

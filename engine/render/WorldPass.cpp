@@ -178,6 +178,7 @@ bool DrawCollected(RenderContext& context, Collected& c, const Matrix4& vp, cons
     context.nothingDrawn = false;
   }
   if (c.opaque.empty() && c.transparent.empty()) return false;
+  if (context.sendInParts && !c.fields.empty()) glFlush();
   context.nothingDrawn = false;
 
   const GlPrograms& programs = context.programs;
@@ -247,6 +248,7 @@ bool DrawCollected(RenderContext& context, Collected& c, const Matrix4& vp, cons
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   for (const MeshDraw& d : c.opaque) draw(d);
+  if (context.sendInParts && !c.opaque.empty()) glFlush();
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   for (const MeshDraw& d : c.transparent) draw(d);
