@@ -156,8 +156,8 @@ void DrawField(RenderContext& context, const MeshDraw& d, const Matrix4& vp, boo
 }
 
 // Draws what was collected: the backdrops, the opaque meshes, then the transparent ones far to
-// near.
-bool DrawCollected(RenderContext& context, Collected& c, const Matrix4& vp, const Vector3& camPos) {
+// near. inParts: sent to the rasterizer after the backdrops and after the opaque meshes.
+bool DrawCollected(RenderContext& context, Collected& c, const Matrix4& vp, const Vector3& camPos, bool inParts) {
   auto byOrder = [](const MeshDraw& a, const MeshDraw& b) {
     if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
     return a.depth > b.depth;
@@ -178,7 +178,7 @@ bool DrawCollected(RenderContext& context, Collected& c, const Matrix4& vp, cons
     context.nothingDrawn = false;
   }
   if (c.opaque.empty() && c.transparent.empty()) return false;
-  if (context.sendInParts && !c.fields.empty()) glFlush();
+  if (inParts && !c.fields.empty()) glFlush();
   context.nothingDrawn = false;
 
   const GlPrograms& programs = context.programs;
@@ -248,7 +248,7 @@ bool DrawCollected(RenderContext& context, Collected& c, const Matrix4& vp, cons
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   for (const MeshDraw& d : c.opaque) draw(d);
-  if (context.sendInParts && !c.opaque.empty()) glFlush();
+  if (inParts && !c.opaque.empty()) glFlush();
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   for (const MeshDraw& d : c.transparent) draw(d);
@@ -290,7 +290,7 @@ bool Draw(RenderContext& context, const Camera& camera, const std::vector<const 
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
   }
-  return DrawCollected(context, c, vp, camPos);
+  return DrawCollected(context, c, vp, camPos, context.sendInParts);
 }
 
 void DrawModel(RenderContext& context, const GameObject& root, const ScreenRect& r, float radius, float pitchDegrees) {
@@ -327,7 +327,8 @@ void DrawModel(RenderContext& context, const GameObject& root, const ScreenRect&
   c.Clear();
   CollectTree(context, root, vp, PixelScale(proj, static_cast<int>(r.height)), camPos, look * Vector3(0.0f, 0.0f, 1.0f),
               c);
-  DrawCollected(context, c, vp, camPos);
+  // A model in its rect is a small part of the frame: one part.
+  DrawCollected(context, c, vp, camPos, false);
   if (context.clipped()) glScissor(context.clipX, context.clipY, context.clipWidth, context.clipHeight);
   else glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
