@@ -16,6 +16,8 @@ constexpr float kStereoMiddle = 0.5957f;
 constexpr float kMaxPitch = 255.0f;
 // A voice is never louder than its clip (as OpenAL had it): a group above 0 dB plays at full.
 constexpr float kMaxGain = 1.0f;
+float ClampPitch(float pitch) { return std::clamp(pitch, 1e-3f, kMaxPitch); }
+float ClampGain(float gain) { return std::clamp(gain, 0.0f, kMaxGain); }
 }  // namespace
 
 // The device's lock: the callback mixes under it, so a voice never changes halfway through a
@@ -150,8 +152,8 @@ void SdlAudioBackend::Play(int voice, const AudioClip& clip, bool loop, float pi
   v->clipRate = static_cast<double>(clip.frequency());
   v->at = 0.0;
   v->loop = loop;
-  v->pitch = std::clamp(pitch, 1e-3f, kMaxPitch);
-  v->gain = std::clamp(gain, 0.0f, kMaxGain);
+  v->pitch = ClampPitch(pitch);
+  v->gain = ClampGain(gain);
   v->state = VoiceState::Playing;
 }
 
@@ -182,12 +184,12 @@ void SdlAudioBackend::SetLoop(int voice, bool loop) {
 
 void SdlAudioBackend::SetPitch(int voice, float pitch) {
   Lock lock(device_);
-  if (Voice* v = Find(voice)) v->pitch = std::clamp(pitch, 1e-3f, kMaxPitch);
+  if (Voice* v = Find(voice)) v->pitch = ClampPitch(pitch);
 }
 
 void SdlAudioBackend::SetGain(int voice, float gain) {
   Lock lock(device_);
-  if (Voice* v = Find(voice)) v->gain = std::clamp(gain, 0.0f, kMaxGain);
+  if (Voice* v = Find(voice)) v->gain = ClampGain(gain);
 }
 
 VoiceState SdlAudioBackend::State(int voice) {

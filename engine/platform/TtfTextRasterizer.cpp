@@ -52,7 +52,6 @@ TtfTextRasterizer::TtfTextRasterizer() {
 TtfTextRasterizer::~TtfTextRasterizer() {
   for (Face& face : faces_) {
     if (face.font) TTF_CloseFont(static_cast<TTF_Font*>(face.font));
-    face = Face{};
   }
   if (startedTtf_) TTF_Quit();
 }

@@ -212,9 +212,9 @@ bool Renderer::Install(Engine& engine) {
     GpuTrash::SetLive(true);
     const GLubyte* renderer = glGetString(GL_RENDERER);
     const GLubyte* version = glGetString(GL_VERSION);
-    Log::Info(std::string("Renderer: ") + (renderer ? reinterpret_cast<const char*>(renderer) : "?") + ", " +
-              (version ? reinterpret_cast<const char*>(version) : "?"));
-    gState->context.sendInParts = SoftwareRasterizer(renderer ? reinterpret_cast<const char*>(renderer) : "");
+    const std::string rendererName = renderer ? reinterpret_cast<const char*>(renderer) : "?";
+    Log::Info("Renderer: " + rendererName + ", " + (version ? reinterpret_cast<const char*>(version) : "?"));
+    gState->context.sendInParts = SoftwareRasterizer(rendererName);
   }
   engine.AddRenderHook([] { DrawFrame(); });
   return true;
