@@ -7,16 +7,27 @@ namespace engine {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
-// A grid of (cols + 1) x (rows + 1) vertices joined into quads; the caller fills the vertices.
+// A grid of (cols + 1) x (rows + 1) vertices joined into quads; the caller fills the vertices
+// first. Where a row closes on the axis (a pole, a tube's cap) half its triangles have two
+// corners on one point: they cover no pixel, and a software rasterizer still sets each up.
 void GridIndices(Mesh& m, uint32_t base, int cols, int rows, bool flip) {
   const uint32_t stride = static_cast<uint32_t>(cols + 1);
+  // A millionth of a unit is far under a pixel at any size a mesh is shown.
+  auto same = [](const Vector3& p, const Vector3& q) { return glm::dot(p - q, p - q) < 1e-12f; };
+  auto add = [&](uint32_t i, uint32_t j, uint32_t k) {
+    const Vector3 &p = m.vertices[i].position, &q = m.vertices[j].position, &r = m.vertices[k].position;
+    if (same(p, q) || same(q, r) || same(r, p)) return;
+    m.indices.insert(m.indices.end(), {i, j, k});
+  };
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < cols; ++c) {
       uint32_t a = base + r * stride + c, b = a + 1, d = a + stride, e = d + 1;
       if (!flip) {
-        m.indices.insert(m.indices.end(), {a, d, b, b, d, e});
+        add(a, d, b);
+        add(b, d, e);
       } else {
-        m.indices.insert(m.indices.end(), {a, b, d, b, e, d});
+        add(a, b, d);
+        add(b, e, d);
       }
     }
   }

@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/platform/TtfTextRasterizer.h"
@@ -114,6 +116,38 @@ TEST(MeshBuilderTest, ShapesFaceOutwards) {
   // Smooth normals agree with the faces.
   auto sphere = MeshBuilder::Sphere(2.0f, 8, 12);
   for (const Vertex& v : sphere->vertices) EXPECT_GT(glm::dot(v.normal, v.position), 0.0f);
+}
+
+// Rows that close on a point (a sphere's poles, a tube's caps) bring no empty triangles, and
+// the surface stays closed: every edge, by its end points, is shared by exactly two triangles.
+TEST(MeshBuilderTest, PolesAndCapsHaveNoEmptyTrianglesAndStayClosed) {
+  // Points a ten-thousandth apart are one: the seam's last column is its first, turned by 2 pi.
+  auto key = [](const Vector3& p) {
+    return std::tuple{std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
+  };
+  const std::pair<const char*, std::shared_ptr<Mesh>> shapes[] = {
+      {"sphere", MeshBuilder::Sphere(1.0f, 8, 12)},
+      {"lathe", MeshBuilder::Lathe({{0.0f, -1.0f}, {1.0f, -0.5f}, {1.0f, 0.5f}, {0.0f, 1.0f}}, 10)},
+      {"capped tube", MeshBuilder::Tube({{0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {0, 3, 0}},
+                                        [](float t) { return std::sin(3.14159265f * t) * 0.4f; }, 8)},
+  };
+  for (const auto& [what, m] : shapes) {
+    std::map<std::pair<std::tuple<long, long, long>, std::tuple<long, long, long>>, int> edges;
+    for (size_t i = 0; i + 2 < m->indices.size(); i += 3) {
+      Vector3 p[3];
+      for (int k = 0; k < 3; ++k) p[k] = m->vertices[m->indices[i + k]].position;
+      EXPECT_GT(glm::length(glm::cross(p[1] - p[0], p[2] - p[0])), 1e-6f) << what << " triangle " << i / 3;
+      for (int k = 0; k < 3; ++k) {
+        auto a = key(p[k]), b = key(p[(k + 1) % 3]);
+        edges[{std::min(a, b), std::max(a, b)}]++;
+      }
+    }
+    int open = 0;
+    for (const auto& [edge, n] : edges) open += n != 2;
+    EXPECT_EQ(open, 0) << what << ": edges not shared by two triangles";
+  }
+  // 12 segments round 8 rows: two triangles a quad, one in each row at a pole.
+  EXPECT_EQ(MeshBuilder::Sphere(1.0f, 8, 12)->indices.size(), 12u * (2 * 8 - 2) * 3);
 }
 
 // The glow's plate leaves out only what the glow would not light by half a level, and shows the
