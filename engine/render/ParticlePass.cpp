@@ -23,7 +23,7 @@ void Draw(RenderContext& context, const Camera& camera, bool depthWritten) {
   for (GameObject* go : World::Current().objects()) {
     if (!go || !go->activeInHierarchy() || go->isPrototype()) continue;
     for (const auto& c : go->components()) {
-      auto* ps = dynamic_cast<const ParticleSystem*>(c.get());
+      auto* ps = ComponentAs<const ParticleSystem>(c.get());
       if (ps && ps->enabled() && ps->particleCount() > 0) systems.push_back(ps);
     }
   }

@@ -86,7 +86,7 @@ struct PixelScale {
 void Collect(RenderContext& context, const GameObject& go, const Matrix4& vp, const PixelScale& pixels,
              const Vector3& camPos, const Vector3& camForward, Collected& out) {
   for (const auto& c : go.components()) {
-    auto* mr = dynamic_cast<const MeshRenderer*>(c.get());
+    auto* mr = ComponentAs<const MeshRenderer>(c.get());
     if (!mr || !mr->enabled() || !mr->mesh || mr->mesh->indices.empty()) continue;
     Matrix4 model = go.transform().localToWorldMatrix();
     Vector3 center(model[3]);
@@ -266,8 +266,8 @@ bool HasAnything(const std::vector<const GameObject*>& screenRoots) {
     for (const auto& c : go->components()) {
       if (!c->enabled()) continue;
       // The particle pass draws every system, under a screen root or not.
-      if (dynamic_cast<const ParticleSystem*>(c.get())) return true;
-      if (dynamic_cast<const MeshRenderer*>(c.get()) && !UnderAny(*go, screenRoots)) return true;
+      if (ComponentAs<const ParticleSystem>(c.get())) return true;
+      if (ComponentAs<const MeshRenderer>(c.get()) && !UnderAny(*go, screenRoots)) return true;
     }
   }
   return false;

@@ -2,6 +2,8 @@
 // A part of a game object. Engine parts (bodies, colliders, labels, sources) and the game's
 // scripts (Behaviour) both derive from it and get the lifecycle calls.
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/runtime/Object.h"
 #include "engine/runtime/Ref.h"
@@ -54,6 +56,21 @@ class Component : public Object {
   bool destroying_ = false;
   int updateIndex_ = -1;       // place in the world's behaviour list
 };
+
+// dynamic_cast<T*>(c), for the look-ups that run over every component each frame. A refused
+// dynamic_cast compares type names letter by letter; a type refuses a T the same way every
+// time, so each type is asked once a T (and a thread).
+template <class T, class C>
+T* ComponentAs(C* c) {
+  if (!c) return nullptr;
+  thread_local std::unordered_map<const std::type_info*, bool> fits;
+  const std::type_info* type = &typeid(*c);
+  const auto known = fits.find(type);
+  if (known != fits.end() && !known->second) return nullptr;
+  T* t = dynamic_cast<T*>(c);
+  if (known == fits.end()) fits.emplace(type, t != nullptr);
+  return t;
+}
 
 }  // namespace engine
 // Component::GetComponent is defined in GameObject.h.

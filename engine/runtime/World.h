@@ -64,7 +64,7 @@ class World {
       if (!go || go->destroying_ || !go->activeInHierarchy()) continue;
       for (auto& c : go->components()) {
         if (c->destroying_) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
       }
     }
     return out;

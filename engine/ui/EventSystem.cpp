@@ -24,7 +24,7 @@ std::shared_ptr<EventSystem> current;
 template <class I>
 bool HasHandler(const GameObject& go) {
   for (auto& c : go.components()) {
-    if (c->enabled() && dynamic_cast<I*>(c.get())) return true;
+    if (c->enabled() && ComponentAs<I>(c.get())) return true;
   }
   return false;
 }
@@ -53,7 +53,7 @@ void Send(GameObject* target, F call) {
   if (!target) return;
   std::vector<Ref<Component>> handlers;
   for (auto& c : target->components()) {
-    if (dynamic_cast<I*>(c.get())) handlers.emplace_back(c.get());
+    if (ComponentAs<I>(c.get())) handlers.emplace_back(c.get());
   }
   for (auto& ref : handlers) {
     Component* c = ref.get();

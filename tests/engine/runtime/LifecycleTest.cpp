@@ -166,3 +166,35 @@ TEST_F(LifecycleTest, AnErrorInOneStepIsLoggedAndTheFrameGoesOn) {
   EXPECT_EQ(errors[0], "Error, No Playable with the ID: SFXMiau");
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "g.Update"), 2);
 }
+
+namespace {
+class Tagged {
+ public:
+  virtual ~Tagged() = default;
+};
+class Base : public Behaviour {};
+class Derived : public Base, public Tagged {};
+class Other : public Behaviour {};
+}  // namespace
+
+// Look-ups by type answer as a cast would, the first time and every time after: bases find
+// derived parts, a part's other base (an interface) finds it, unrelated types find nothing.
+TEST_F(LifecycleTest, LookUpsByTypeFindBasesDerivedPartsAndInterfacesEveryTime) {
+  auto* a = GameObject::Create("a");
+  Base* base = a->AddComponent<Base>();
+  auto* b = GameObject::Create("b");
+  Other* other = b->AddComponent<Other>();
+  Derived* derived = b->AddComponent<Derived>();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(a->GetComponent<Base>(), base);
+    EXPECT_EQ(a->GetComponent<Derived>(), nullptr);
+    EXPECT_EQ(a->GetComponent<Tagged>(), nullptr);
+    EXPECT_EQ(b->GetComponent<Base>(), derived);
+    EXPECT_EQ(b->GetComponent<Derived>(), derived);
+    EXPECT_EQ(b->GetComponent<Tagged>(), static_cast<Tagged*>(derived));
+    EXPECT_EQ(b->GetComponent<Behaviour>(), other);
+    EXPECT_EQ(a->GetComponent<Other>(), nullptr);
+    EXPECT_EQ(World::Current().FindObjectsOfType<Base>(), (std::vector<Base*>{base, derived}));
+  }
+}
