@@ -89,8 +89,12 @@ TEST_P(PlayLayout, TheShipIsNeverMoreThanAQuarterCoveredAnywhereInItsReach) {
     for (float y : ys) {
       for (float x : xs) {
         Vector3 at = DragShipToward(x, y);
-        if (x != 0.0f) EXPECT_NEAR(at.x, x < 0.0f ? ufo.LeftLimit() : ufo.RightLimit(), 1e-3f);
-        if (y == far) EXPECT_NEAR(at.y, ufo.TopLimit(), 1e-3f);
+        if (x != 0.0f) {
+          EXPECT_NEAR(at.x, x < 0.0f ? ufo.LeftLimit() : ufo.RightLimit(), 1e-3f);
+        }
+        if (y == far) {
+          EXPECT_NEAR(at.y, ufo.TopLimit(), 1e-3f);
+        }
         std::vector<LaidOut> layout = LayoutProbe::Read();
         float covered = LayoutProbe::Covered(ShipBody(layout), LayoutProbe::Shown(layout));
         EXPECT_LE(covered, 0.25f) << "at " << at.x << ", " << at.y;
@@ -149,7 +153,9 @@ TEST_P(PlayLayout, TheBarsLabelsNeverRunIntoEachOther) {
       ASSERT_TRUE(e->text.has_value()) << a;
       EXPECT_TRUE(LayoutProbe::Inside(*e->text, e->rect)) << a << " keeps its letters in its place";
       for (const char* b : labels) {
-        if (a != b) EXPECT_FALSE(LayoutProbe::Overlap(e->rect, LayoutProbe::Find(layout, b)->rect)) << a << " / " << b;
+        if (a != b) {
+          EXPECT_FALSE(LayoutProbe::Overlap(e->rect, LayoutProbe::Find(layout, b)->rect)) << a << " / " << b;
+        }
       }
     }
   }

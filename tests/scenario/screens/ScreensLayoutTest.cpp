@@ -69,7 +69,9 @@ TEST_F(ScreensLayout, NoControlLiesUnderTheBannerAtAnyWindowSize) {
     ASSERT_TRUE(Launch(size[0], size[1]));
     for (const char* scene : {"MainMenu", "Buyables", "Settings", "Game"}) {
       SCOPED_TRACE(scene);
-      if (scene != std::string("MainMenu")) ASSERT_TRUE(Open(scene));
+      if (scene != std::string("MainMenu")) {
+        ASSERT_TRUE(Open(scene));
+      }
       if (scene == std::string("Game")) {
         // The game-over screen comes with the banner.
         ASSERT_TRUE(UntilState(GameState::Play, 60 * 5));
@@ -80,7 +82,9 @@ TEST_F(ScreensLayout, NoControlLiesUnderTheBannerAtAnyWindowSize) {
         Seconds(3.0);
       }
       std::vector<LaidOut> layout = WithBanner();
-      if (scene == std::string("Game")) ASSERT_NE(LayoutProbe::Find(layout, "btnRestart"), nullptr);
+      if (scene == std::string("Game")) {
+        ASSERT_NE(LayoutProbe::Find(layout, "btnRestart"), nullptr);
+      }
       EXPECT_NE(LayoutProbe::Find(layout, scene == std::string("MainMenu") ? "btnEasy" : scene == std::string("Game") ? "btnRestart" : "btnBack"), nullptr);
       const LaidOut* banner = LayoutProbe::Find(layout, "AdBanner");
       ASSERT_NE(banner, nullptr) << "the banner shows";
