@@ -1,9 +1,10 @@
 #pragma once
 // A part of a game object. Engine parts (bodies, colliders, labels, sources) and the game's
 // scripts (Behaviour) both derive from it and get the lifecycle calls.
+#include <array>
+#include <cstdint>
 #include <string>
 #include <typeinfo>
-#include <unordered_map>
 
 #include "engine/runtime/Object.h"
 #include "engine/runtime/Ref.h"
@@ -59,16 +60,20 @@ class Component : public Object {
 
 // dynamic_cast<T*>(c), for the look-ups that run over every component each frame. A refused
 // dynamic_cast compares type names letter by letter; a type refuses a T the same way every
-// time, so each type is asked once a T (and a thread).
+// time, so what each type answered is kept, a small table a T (and a thread).
 template <class T, class C>
 T* ComponentAs(C* c) {
   if (!c) return nullptr;
-  thread_local std::unordered_map<const std::type_info*, bool> fits;
+  struct Answer {
+    const std::type_info* type = nullptr;
+    bool fits = false;
+  };
+  thread_local std::array<Answer, 64> answers{};
   const std::type_info* type = &typeid(*c);
-  const auto known = fits.find(type);
-  if (known != fits.end() && !known->second) return nullptr;
+  Answer& a = answers[(reinterpret_cast<std::uintptr_t>(type) >> 4) % answers.size()];
+  if (a.type == type && !a.fits) return nullptr;
   T* t = dynamic_cast<T*>(c);
-  if (known == fits.end()) fits.emplace(type, t != nullptr);
+  a = {type, t != nullptr};
   return t;
 }
 
