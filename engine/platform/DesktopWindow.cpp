@@ -18,16 +18,17 @@ namespace engine {
 namespace {
 
 // Mesa's software rasterizer (a machine without a GPU) starts a thread a core. Past a few, the
-// threads spend more time waiting on each other than drawing. Up to 540x960 one thread beside
-// the game's keeps 60 frames a second at a fifth less CPU than two; above, one for each 540x960
-// worth of pixels and one more. A count already set stands (the player's, or the game's own when
-// it runs uncapped).
+// threads spend more time waiting on each other than drawing. Up to 540x960 the game's own
+// thread draws (0: none of the rasterizer's own), at 60 frames a second for a tenth less CPU than
+// with one beside it, which costs a hand-over a part; above, one for each 540x960 worth of
+// pixels and one more. A count already set stands (the player's, or the game's own when it runs
+// uncapped).
 void SoftwareRasterizerThreads(int width, int height) {
   constexpr long long kSmall = 540 * 960;
   const long long pixels = static_cast<long long>(std::max(1, width)) * std::max(1, height);
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const int wanted = pixels <= kSmall ? 1 : static_cast<int>(1 + pixels / kSmall);
-  const int threads = std::clamp(wanted, 1, cores);
+  const int wanted = pixels <= kSmall ? 0 : static_cast<int>(1 + pixels / kSmall);
+  const int threads = std::clamp(wanted, 0, cores);
   setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
 
