@@ -135,18 +135,7 @@ bool GameApp::Start(std::string& error) {
     window_ = std::make_unique<Window>();
     int width = replay ? replay->screenWidth : options_.screenWidth > 0 ? options_.screenWidth : 540;
     int height = replay ? replay->screenHeight : options_.screenHeight > 0 ? options_.screenHeight : 960;
-    // Uncapped, the player wants every frame the machine can draw: a software rasterizer gets
-    // eight threads for each 540x960 of window, and leaves two cores to the game's own thread
-    // and the display's. With a thread a core the drawing waits on those two, and a small
-    // window's tiles do not share out among more (the window otherwise takes fewer still).
-    if (!options_.vsync && options_.maxFps == 0) {
-      const long long pixels = static_cast<long long>(std::max(1, width)) * std::max(1, height);
-      const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-      const long long wanted = 8 * pixels / (540 * 960);
-      const int threads = static_cast<int>(std::clamp<long long>(wanted, 1, std::max(1, cores - 2)));
-      setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
-    }
-    if (!window_->Open("ufocat", width, height, error, options_.vsync)) return false;
+    if (!window_->Open("ufocat", width, height, error, options_.vsync, options_.maxFps)) return false;
     window_->SetInputToGame(!replay);
   }
   if (replay) {

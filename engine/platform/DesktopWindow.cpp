@@ -21,14 +21,17 @@ namespace {
 // threads spend more time waiting on each other than drawing. Up to 540x960 the game's own
 // thread draws (0: none of the rasterizer's own), at 60 frames a second for a tenth less CPU than
 // with one beside it, which costs a hand-over a part; above, one for each 540x960 worth of
-// pixels and one more. A count already set stands (the player's, or the game's own when it runs
-// uncapped).
-void SoftwareRasterizerThreads(int width, int height) {
+// pixels and one more. Uncapped, the player wants every frame the machine can draw: eight for
+// each 540x960, leaving two cores to the game's own thread and the display's (with a thread a
+// core the drawing waits on those two, and a small window's tiles do not share out among more).
+// A count the player set stands.
+void SoftwareRasterizerThreads(int width, int height, bool uncapped) {
   constexpr long long kSmall = 540 * 960;
   const long long pixels = static_cast<long long>(std::max(1, width)) * std::max(1, height);
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const int wanted = pixels <= kSmall ? 0 : static_cast<int>(1 + pixels / kSmall);
-  const int threads = std::clamp(wanted, 0, cores);
+  long long threads = 0;
+  if (uncapped) threads = std::clamp(8 * pixels / kSmall, 1LL, static_cast<long long>(std::max(1, cores - 2)));
+  else if (pixels > kSmall) threads = std::min<long long>(1 + pixels / kSmall, cores);
   setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
 
@@ -43,8 +46,8 @@ Window::~Window() {
   if (window_ || context_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool Window::Open(const std::string& title, int width, int height, std::string& error, bool vsync) {
-  SoftwareRasterizerThreads(width, height);
+bool Window::Open(const std::string& title, int width, int height, std::string& error, bool vsync, int maxFps) {
+  SoftwareRasterizerThreads(width, height, !vsync && maxFps == 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("SDL could not start its video: ") + SDL_GetError();
     return false;

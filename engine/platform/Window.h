@@ -15,8 +15,10 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // vsync: the swap waits for the display where the driver can.
-  bool Open(const std::string& title, int width, int height, std::string& error, bool vsync = true);
+  // vsync: the swap waits for the display where the driver can. maxFps as PaceFrame takes it:
+  // with no vsync and no cap (0) a software rasterizer is asked for more threads.
+  bool Open(const std::string& title, int width, int height, std::string& error, bool vsync = true,
+            int maxFps = -1);
   // Frame step 1: input, window size, focus. Returns false once the player closed the window.
   bool PollEvents();
   void Swap();

@@ -143,7 +143,7 @@ Window::~Window() {
   }
 }
 
-bool Window::Open(const std::string&, int, int, std::string& error, bool) {
+bool Window::Open(const std::string&, int, int, std::string& error, bool, int) {
   // The page decides the canvas's size and keeps its own title.
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
